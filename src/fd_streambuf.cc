@@ -1,0 +1,72 @@
+#include "fd_streambuf.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// On Windows the C runtime's descriptors are in text mode: the runtime itself
+// turns "\n" into CR LF on the way out and CR LF into "\n" on the way in.
+long readSome(int fd, char* data, unsigned size) {
+#ifdef _WIN32
+  return _read(fd, data, size);
+#else
+  return static_cast<long>(::read(fd, data, size));
+#endif
+}
+
+long writeSome(int fd, const char* data, unsigned size) {
+#ifdef _WIN32
+  return _write(fd, data, size);
+#else
+  return static_cast<long>(::write(fd, data, size));
+#endif
+}
+
+}  // namespace
+
+FdInBuf::int_type FdInBuf::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  while (!ended_) {
+    const long n = readSome(fd_, buffer_, sizeof buffer_);
+    if (n > 0) {
+      setg(buffer_, buffer_, buffer_ + n);
+      return traits_type::to_int_type(*gptr());
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error_ = errno;
+    ended_ = true;
+  }
+  return traits_type::eof();
+}
+
+bool FdOutBuf::drain() {
+  const char* next = pbase();
+  while (error_ == 0 && next < pptr()) {
+    const long n = writeSome(fd_, next, static_cast<unsigned>(pptr() - next));
+    if (n > 0) {
+      next += n;
+    } else if (n == 0) {
+      error_ = EIO;  // no progress and no reason: give up rather than spin
+    } else if (errno != EINTR) {
+      error_ = errno;
+    }
+  }
+  setp(buffer_, buffer_ + sizeof buffer_);
+  return error_ == 0;
+}
+
+FdOutBuf::int_type FdOutBuf::overflow(int_type ch) {
+  if (!drain()) return traits_type::eof();
+  if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+  *pptr() = traits_type::to_char_type(ch);
+  pbump(1);
+  return ch;
+}
+
+int FdOutBuf::sync() { return drain() ? 0 : -1; }

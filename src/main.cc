@@ -1,0 +1,51 @@
+// quillora: sizes recovery parachutes for model rockets, by question and answer
+// on standard input and output.
+
+#include <iostream>
+#include <system_error>
+
+#include "console.h"
+#include "dialogue.h"
+#include "fd_streambuf.h"
+
+namespace {
+
+// On a console the window may vanish with the program, so hold the last screen
+// until the user presses Enter. Whatever was typed ahead, such as the rest of
+// the last answer's line, must not count as that key press.
+void pauseAtConsole(std::istream& in, std::ostream& out) {
+  out << "\n \n Press Enter to continue \n" << std::flush;
+  if (!in.good()) return;  // input has ended: there is nothing to wait for
+  // Only what is already buffered: istream::ignore would peek past its count
+  // and so block for, or swallow, the very key press we are waiting for.
+  std::streambuf& buffered = *in.rdbuf();
+  while (buffered.in_avail() > 0) buffered.sbumpc();
+  console::discardTypeAhead();
+  in.get();
+}
+
+// One line on standard error for a failure of the program's own streams.
+bool reportError(int error, const char* what) {
+  if (error == 0) return false;
+  std::cerr << "quillora: " << what << ": " << std::generic_category().message(error)
+            << '\n';
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  FdInBuf inBuf(0);
+  FdOutBuf outBuf(1);
+  std::istream in(&inBuf);
+  std::ostream out(&outBuf);
+  in.tie(&out);
+
+  runDialogue(in, out);
+  out.flush();
+  if (out && console::outputIsInteractive()) pauseAtConsole(in, out);
+
+  const bool writeFailed = reportError(outBuf.error(), "error writing standard output");
+  const bool readFailed = reportError(inBuf.error(), "error reading standard input");
+  return writeFailed || readFailed ? 1 : 0;
+}

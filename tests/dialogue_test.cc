@@ -1,0 +1,179 @@
+// The dialogue's pieces in memory: letter questions, the weight prompt, and
+// how the whole run treats a failing output stream.
+
+#include "dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "dialogue_text.h"
+#include "rocket.h"
+
+namespace {
+
+struct Question {
+  const char* input;
+  char answer;           // 0: the question gives up
+  int prompts;           // how many times the prompt is written
+  const char* leftOver;  // what the next read of the dialogue gets
+};
+
+const Question kQuestions[] = {
+    {"y\n", 'y', 1, "\n"},
+    {"N", 'n', 1, ""},
+    {"\n\n \t\r\v\f y", 'y', 1, ""},
+    {"yes\n", 'y', 1, "es\n"},
+    {"q1?n", 'n', 4, ""},
+    {"\xAA\xFFy", 'y', 3, ""},  // bytes above 127 are just wrong answers
+    {"", 0, 1, ""},
+    {"\n  \n", 0, 1, ""},
+    {"abc", 0, 4, ""},
+};
+
+TEST(AskLetterTest, Answers) {
+  for (const Question& q : kQuestions) {
+    std::istringstream in(q.input);
+    std::ostringstream out;
+    const auto answer = askLetter(in, out, "Well?", "(y/n) -> ", 'y', 'n');
+    EXPECT_EQ(answer.value_or(0), q.answer) << q.input;
+    EXPECT_EQ(out.str(), "Well?" + text::repeat("(y/n) -> ", q.prompts)) << q.input;
+    in.clear();
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), q.leftOver) << q.input;
+  }
+}
+
+struct WeightCase {
+  const char* input;
+  bool taken;
+  std::int32_t ounces;  // after the prompt, taken or not
+  int prompts;
+};
+
+const WeightCase kWeightCases[] = {
+    {"40\n", true, 40, 1},
+    {"0\n-5\n40\n", true, 40, 3},
+    {"2147483647", true, 2147483647, 1},
+    {"99999999999\n", false, -1, 2},  // never the type's largest value
+    {"0\n99999999999\n", false, 0, 3},
+    {"-99999999999 5\n", false, -1, 2},
+    {"0\nabc\n", false, 0, 3},
+    {"0", false, 0, 2},
+    {"", false, -1, 1},
+};
+
+TEST(GetWeightTest, FailedReadsLeaveOuncesAlone) {
+  for (const WeightCase& c : kWeightCases) {
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    Rocket rocket;
+    EXPECT_EQ(rocket.getWeight(in, out), c.taken) << c.input;
+    EXPECT_EQ(rocket.ounces, c.ounces) << c.input;
+    EXPECT_EQ(out.str(), text::repeat(text::kWeight, c.prompts)) << c.input;
+    if (c.taken) {
+      EXPECT_EQ(rocket.pounds, c.ounces / 16.0);
+    }
+  }
+}
+
+// An output that keeps what it is sent in a small buffer, passes it on when
+// flushed, and fails for good once `budget` bytes have gone through.
+class BudgetOut : public std::streambuf {
+ public:
+  explicit BudgetOut(std::size_t budget) : budget_(budget) { setp(buffer_, buffer_ + 8); }
+  bool failed() const { return failed_; }
+  bool pending() const { return pptr() != pbase(); }
+  const std::string& written() const { return written_; }
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(ch, traits_type::eof()))
+      sputc(traits_type::to_char_type(ch));
+    return traits_type::not_eof(ch);
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  bool drain() {
+    for (char* c = pbase(); c != pptr() && !failed_; ++c) {
+      if (written_.size() == budget_) {
+        failed_ = true;
+      } else {
+        written_ += *c;
+      }
+    }
+    setp(buffer_, buffer_ + 8);
+    return !failed_;
+  }
+
+  std::size_t budget_;
+  bool failed_ = false;
+  std::string written_;
+  char buffer_[8];
+};
+
+// An input that hands out one byte per read and notes any read made while
+// output is still pending or after output has failed.
+class WatchfulIn : public std::streambuf {
+ public:
+  WatchfulIn(std::string data, const BudgetOut& out)
+      : data_(std::move(data)), out_(out) {}
+  int readsWithOutputPending = 0;
+  int readsAfterOutputFailed = 0;
+  std::size_t consumed() const { return next_; }
+
+ protected:
+  int_type underflow() override {
+    readsWithOutputPending += out_.pending();
+    readsAfterOutputFailed += out_.failed();
+    if (next_ == data_.size()) return traits_type::eof();
+    setg(&data_[next_], &data_[next_], &data_[next_] + 1);
+    ++next_;
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string data_;
+  const BudgetOut& out_;
+  std::size_t next_ = 0;
+};
+
+// Two rockets with rejected letters, bad weights and leftovers on the lines.
+const std::string kNoisySession = "q\nc\nyes\n0\nabc\n40\nyes\ny\nx\nN\n12.5\nn\nn\n";
+
+std::string fullRun() {
+  std::istringstream in(kNoisySession);
+  std::ostringstream out;
+  runDialogue(in, out);
+  return out.str();
+}
+
+TEST(RunDialogueTest, FlushesBeforeEveryRead) {
+  BudgetOut out(std::string::npos);
+  WatchfulIn in(kNoisySession, out);
+  std::istream input(&in);
+  std::ostream output(&out);
+  runDialogue(input, output);
+  output.flush();
+  EXPECT_EQ(in.readsWithOutputPending, 0);
+  EXPECT_EQ(in.consumed(), kNoisySession.size() - 1);  // all but the last line feed
+  EXPECT_EQ(out.written(), fullRun());
+}
+
+TEST(RunDialogueTest, StopsReadingOnceOutputFails) {
+  const std::string full = fullRun();
+  for (std::size_t budget = 0; budget < full.size(); ++budget) {
+    BudgetOut out(budget);
+    WatchfulIn in(kNoisySession, out);
+    std::istream input(&in);
+    std::ostream output(&out);
+    runDialogue(input, output);
+    output.flush();
+    EXPECT_TRUE(output.bad()) << budget;
+    EXPECT_EQ(in.readsAfterOutputFailed, 0) << budget;
+    EXPECT_EQ(out.written(), full.substr(0, budget)) << budget;
+  }
+}
+
+}  // namespace

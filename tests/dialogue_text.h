@@ -1,0 +1,49 @@
+// The program's texts as a user sees them, spelled out independently of the
+// sources so that a changed byte in either place fails a test.
+
+#ifndef QUILLORA_TESTS_DIALOGUE_TEXT_H_
+#define QUILLORA_TESTS_DIALOGUE_TEXT_H_
+
+#include <string>
+
+namespace text {
+
+inline const std::string kBanner =
+    "Quillora\xAA Brellisto v0.2b by the backyard rocketry workbench\n\n";
+inline const std::string kForm = "\nDo you want an X-form or circular 'chute?";
+inline const std::string kXC = "(x/c) -> ";
+inline const std::string kDrogue = "\nWill your rocket use a drogue 'chute? ";
+inline const std::string kYN = "(y/n) -> ";
+inline const std::string kWeight = "\nYour rocket's weight in ounces? -> ";
+inline const std::string kNoteQuestion = "\nSee note about rocket parachute sizes?";
+inline const std::string kNote =
+    "\nNote:\n"
+    "All parachute sizes are approximate.\n"
+    "To make a rocket come down quicker, cut the 'chute's  diameter by 1 or 2 inches.\n"
+    "To make a rocket come down slower, increase the 'chute diameter by 1 or 2 "
+    "inches.\n\n";
+inline const std::string kAgain = "\nCalculate a parachute size for another rocket?\n";
+inline const std::string kClosing =
+    "\nThanks for using Quillora\xA8 May all your rockets land softly.\a";
+inline const std::string kPause = "\n \n Press Enter to continue \n";
+
+inline std::string repeat(const std::string& piece, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += piece;
+  return all;
+}
+
+/// The form and drogue questions answered at the first try.
+inline const std::string kAsked = kForm + kXC + kDrogue + kYN;
+
+/// The result block: two line breaks, then the given lines.
+inline std::string sizes(const std::string& lines) { return "\n\n" + lines; }
+
+/// The see-note question answered at the first try, without the note.
+inline const std::string kNoNote = kNoteQuestion + kYN;
+/// The again question answered at the first try.
+inline const std::string kAgainOnce = kAgain + kYN;
+
+}  // namespace text
+
+#endif  // QUILLORA_TESTS_DIALOGUE_TEXT_H_

@@ -1,0 +1,103 @@
+#include "program_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+void redirect(int fd, const std::string& path, int flags) {
+  const int opened = open(path.c_str(), flags, 0600);
+  if (opened < 0) _exit(126);
+  if (opened != fd) {
+    dup2(opened, fd);
+    close(opened);
+  }
+}
+
+}  // namespace
+
+const char* quilloraPath() { return QUILLORA_EXE; }
+
+ScratchDir::ScratchDir() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillora-test-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream data;
+  data << file.rdbuf();
+  return data.str();
+}
+
+void writeFile(const std::string& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+}
+
+Outcome runQuillora(const Launch& launch) {
+  ScratchDir scratch;
+  const std::string inPath =
+      launch.stdinPath.empty() ? scratch.file("in") : launch.stdinPath;
+  if (launch.stdinPath.empty()) writeFile(inPath, launch.input);
+  const std::string outPath =
+      launch.stdoutPath.empty() ? scratch.file("out") : launch.stdoutPath;
+  const std::string errPath = scratch.file("err");
+
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    // Each stream is set up in descriptor order, so a closed one is not
+    // taken over by the next open().
+    if (launch.closeStdin) {
+      close(0);
+    } else {
+      redirect(0, inPath, O_RDONLY);
+    }
+    if (launch.closeStdout) {
+      close(1);
+    } else {
+      redirect(1, outPath, O_WRONLY | O_CREAT | O_TRUNC);
+    }
+    redirect(2, errPath, O_WRONLY | O_CREAT | O_TRUNC);
+    execl(QUILLORA_EXE, "quillora", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  Outcome outcome;
+  int status = 0;
+  rusage usage{};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      outcome.timedOut = true;
+      kill(pid, SIGKILL);
+      wait4(pid, &status, 0, &usage);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+  outcome.peakKiB = usage.ru_maxrss;
+  if (launch.stdoutPath.empty() && !launch.closeStdout) outcome.out = readFile(outPath);
+  outcome.err = readFile(errPath);
+  return outcome;
+}
