@@ -1,0 +1,170 @@
+// Broken streams and hostile input against the built program: it must never
+// crash, hang, grow without bound, or report a failure as success.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "dialogue_text.h"
+#include "program_runner.h"
+
+using namespace text;
+
+namespace {
+
+const std::string kDeclined = kNoNote + kAgainOnce + kClosing;
+const std::string kXForm40 =
+    sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n") + kDeclined;
+
+struct BrokenStream {
+  const char* name;
+  Launch launch;
+  std::string output;  // after the banner; unused when output is not captured
+  std::string error;
+};
+
+Launch withStdin(const char* path, bool closed = false) {
+  Launch launch;
+  launch.stdinPath = path;
+  launch.closeStdin = closed;
+  return launch;
+}
+
+Launch withStdout(const char* path, bool closed = false) {
+  Launch launch;
+  launch.input = "x\nn\n40\nn\nn\n";
+  launch.stdoutPath = path;
+  launch.closeStdout = closed;
+  return launch;
+}
+
+void PrintTo(const BrokenStream& c, std::ostream* os) { *os << c.name; }
+
+class BrokenStreamTest : public testing::TestWithParam<BrokenStream> {};
+
+TEST_P(BrokenStreamTest, FailsWithOneLineAndStatusOne) {
+  const BrokenStream& c = GetParam();
+  const Outcome outcome = runQuillora(c.launch);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, c.error);
+  if (c.launch.stdoutPath.empty() && !c.launch.closeStdout) {
+    EXPECT_EQ(outcome.out, kBanner + c.output);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, BrokenStreamTest,
+    testing::Values(
+        BrokenStream{"StdinIsADirectory", withStdin("/"), kForm + kXC + kClosing,
+                     "quillora: error reading standard input: Is a directory\n"},
+        BrokenStream{"StdinClosed", withStdin("", true), kForm + kXC + kClosing,
+                     "quillora: error reading standard input: Bad file descriptor\n"},
+        BrokenStream{
+            "StdoutIsFull", withStdout("/dev/full"), "",
+            "quillora: error writing standard output: No space left on device\n"},
+        BrokenStream{"StdoutClosed", withStdout("", true), "",
+                     "quillora: error writing standard output: Bad file descriptor\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reads a little of quillora's output, then goes away while endless answers
+// (NUL bytes, each a wrong answer) keep coming. Returns the wait status.
+int runWithReaderLeaving(bool ignoreSigpipe) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (ignoreSigpipe) signal(SIGPIPE, SIG_IGN);
+    dup2(out[1], 1);
+    close(out[0]);
+    close(out[1]);
+    if (!freopen("/dev/zero", "r", stdin)) _exit(126);
+    execl(quilloraPath(), "quillora", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  char some[4096];
+  for (int i = 0; i < 4; ++i) {
+    if (read(out[0], some, sizeof some) <= 0) break;
+  }
+  close(out[0]);
+  int status = 0;
+  for (int i = 0; i < 6000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
+  if (waitpid(pid, &status, WNOHANG) == 0) {  // still running after a minute: it hangs
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return status;
+}
+
+TEST(ReaderGoneTest, SigpipeEndsTheRun) {
+  const int status = runWithReaderLeaving(false);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+}
+
+TEST(ReaderGoneTest, IgnoredSigpipeIsAWriteError) {
+  const int status = runWithReaderLeaving(true);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// Huge inputs stream through without being held whole.
+class BigInputTest : public testing::Test {
+ protected:
+  static constexpr long kLimitKiB = 8 * 1024;
+  ScratchDir scratch_;
+};
+
+TEST_F(BigInputTest, TwoHundredMebibyteNumber) {
+  Launch launch;
+  launch.stdinPath = scratch_.file("in");
+  writeFile(launch.stdinPath, "x\nn\n" + std::string(200 << 20, '7') + "\n40\nn\nn\n");
+  const Outcome outcome = runQuillora(launch);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out, kBanner + kAsked + repeat(kWeight, 2) + kXForm40);
+  EXPECT_LT(outcome.peakKiB, kLimitKiB);
+  RecordProperty("peakKiB", std::to_string(outcome.peakKiB));
+}
+
+TEST_F(BigInputTest, HundredMebibyteLineAfterAFailedWeight) {
+  Launch launch;
+  launch.stdinPath = scratch_.file("in");
+  writeFile(launch.stdinPath, "x\nn\nabc" + std::string(100 << 20, 'z') + "\n40\nn\nn\n");
+  const Outcome outcome = runQuillora(launch);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out, kBanner + kAsked + repeat(kWeight, 2) + kXForm40);
+  EXPECT_LT(outcome.peakKiB, kLimitKiB);
+  RecordProperty("peakKiB", std::to_string(outcome.peakKiB));
+}
+
+// Two rockets with every kind of noise. The weights are single digits on
+// purpose: a number cut short by the end of input is another number, and is
+// taken as such, so its output is not a prefix of the full run's.
+const std::string kNoisy =
+    "q\r\n\nc\nyes\n0\n-\nabc 9\n 9\nyes\ny\n?X\n\n N\n7.5\nn\r\nn\n";
+
+TEST(EndOfInputTest, AtEveryByteTheRunEndsWithWhatItHadSaid) {
+  Launch launch;
+  launch.input = kNoisy;
+  const std::string full = runQuillora(launch).out;
+  ASSERT_EQ(full.substr(full.size() - kClosing.size()), kClosing);
+  std::size_t previous = 0;
+  for (std::size_t cut = 0; cut < kNoisy.size(); ++cut) {
+    launch.input = kNoisy.substr(0, cut);
+    const Outcome outcome = runQuillora(launch);
+    EXPECT_EQ(outcome.exitCode, 0) << cut;
+    ASSERT_GE(outcome.out.size(), kClosing.size()) << cut;
+    const std::size_t said = outcome.out.size() - kClosing.size();
+    EXPECT_EQ(outcome.out.substr(said), kClosing) << cut;
+    // What came before the closing text is the full run up to a prompt, the
+    // point where the program waited for input that never came.
+    EXPECT_EQ(outcome.out.substr(0, said), full.substr(0, said)) << cut;
+    EXPECT_EQ(outcome.out.substr(said - 3, 3), "-> ") << cut;
+    EXPECT_GE(said, previous) << cut;
+    previous = said;
+  }
+}
+
+}  // namespace
