@@ -113,7 +113,13 @@ TEST(ReaderGoneTest, IgnoredSigpipeIsAWriteError) {
 // Huge inputs stream through without being held whole.
 class BigInputTest : public testing::Test {
  protected:
+  // A sanitized build maps shadow memory of its own, so only a plain build
+  // says anything about our footprint.
+#ifdef QUILLORA_SANITIZED
+  static constexpr long kLimitKiB = 1L << 40;
+#else
   static constexpr long kLimitKiB = 8 * 1024;
+#endif
   ScratchDir scratch_;
 };
 
