@@ -77,7 +77,15 @@ Outcome runQuillora(const Launch& launch) {
       redirect(1, outPath, O_WRONLY | O_CREAT | O_TRUNC);
     }
     redirect(2, errPath, O_WRONLY | O_CREAT | O_TRUNC);
-    execl(QUILLORA_EXE, "quillora", static_cast<char*>(nullptr));
+    if (launch.command.empty()) {
+      execl(QUILLORA_EXE, "quillora", static_cast<char*>(nullptr));
+    } else {
+      std::vector<char*> argv;
+      for (const std::string& arg : launch.command)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+    }
     _exit(127);
   }
 

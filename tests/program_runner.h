@@ -5,10 +5,12 @@
 #define QUILLORA_TESTS_PROGRAM_RUNNER_H_
 
 #include <string>
+#include <vector>
 
 struct Launch {
-  std::string input;      ///< bytes on standard input, unless stdinPath is set
-  std::string stdinPath;  ///< a file or directory to open as standard input
+  std::vector<std::string> command;  ///< what to run; the built quillora when empty
+  std::string input;                 ///< bytes on standard input, unless stdinPath is set
+  std::string stdinPath;             ///< a file or directory to open as standard input
   bool closeStdin = false;
   std::string
       stdoutPath;  ///< a file to write standard output to, instead of capturing it
@@ -28,6 +30,7 @@ struct Outcome {
 const char* quilloraPath();
 
 /// Runs the program to its end (or kills it after a minute) and reports it.
+/// A command other than the built quillora is looked up in PATH.
 Outcome runQuillora(const Launch& launch);
 
 /// A fresh scratch directory, removed with everything in it on destruction.

@@ -1,0 +1,99 @@
+#include "session_table.h"
+
+#include "dialogue_text.h"
+
+using namespace text;
+
+namespace {
+
+const std::string kCircular32 =
+    sizes("Your 2.00 pound rocket needs a 37.73 inch circular parachute.\n");
+const std::string kXForm40 =
+    sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n");
+const std::string kCircular40Drogue = sizes(
+    "Your 2.50 pound rocket needs a 42.19 inch circular parachute.\n"
+    "You also need a 25.57 inch drogue parachute.\n");
+/// What follows the results when the user declines the note and another rocket.
+const std::string kDeclineAll = kNoNote + kAgainOnce + kClosing;
+
+std::string xForm(const char* pounds, const char* diameter) {
+  return sizes(std::string("Your ") + pounds + " pound rocket needs a " + diameter +
+               " inch x-form parachute.\n");
+}
+
+}  // namespace
+
+const std::vector<Session>& sessionTable() {
+  static const std::vector<Session> table = {
+      {"WholeRunCircular", "c\nn\n32\nn\nn\n",
+       kAsked + kWeight + kCircular32 + kDeclineAll},
+      {"UpperCaseAnswers", "C\nY\n40\nY\nN\n",
+       kAsked + kWeight + kCircular40Drogue + kNoNote + kNote + kAgainOnce + kClosing},
+      {"RejectedLettersRepeatOnlyThePrompt", "q\n1\n?\nx\nq\nn\n40\nn\nn\n",
+       kForm + repeat(kXC, 4) + kDrogue + repeat(kYN, 2) + kWeight + kXForm40 +
+           kDeclineAll},
+      {"RejectedLettersOnOneLine", "qx\nn\n40\nn\nn\n",
+       kForm + repeat(kXC, 2) + kDrogue + kYN + kWeight + kXForm40 + kDeclineAll},
+      {"YesAtNoteLeavesEAndSForTheAgainQuestion", "x\nn\n40\nyes\nn\n",
+       kAsked + kWeight + kXForm40 + kNoNote + kNote + kAgain + repeat(kYN, 3) +
+           kClosing},
+      {"EmptyLinesAreSkippedSilently", "\n\nx\n\n \t\nn\n\n\n40\n\nn\n\nn\n",
+       kAsked + kWeight + kXForm40 + kDeclineAll},
+      {"TwoRocketsBannerOnceDrogueCleared", "c\ny\n40\nn\ny\nx\nn\n40\nn\nn\n",
+       kAsked + kWeight + kCircular40Drogue + kNoNote + kAgainOnce + kAsked + kWeight +
+           kXForm40 + kDeclineAll},
+      {"ZeroAndNegativeWeightsAskAgain", "x\nn\n0\n-5\n40\nn\nn\n",
+       kAsked + repeat(kWeight, 3) + kXForm40 + kDeclineAll},
+      {"SmallestNegativeWeightAsksAgain", "x\nn\n-2147483648\n40\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
+      {"LargestWeight", "x\nn\n2147483647\nn\nn\n",
+       kAsked + kWeight + xForm("134217727.94", "402013.00") + kDeclineAll},
+      {"DecimalWeightLeavesTheFractionForTheNextQuestion", "x\nn\n12.5\nn\nn\n",
+       kAsked + kWeight + xForm("0.75", "30.05") + kNoteQuestion + repeat(kYN, 3) +
+           kAgainOnce + kClosing},
+      {"UnitAfterWeightIsLeftForTheNextQuestion", "x\nn\n12oz\nn\nn\n",
+       kAsked + kWeight + xForm("0.75", "30.05") + kNoteQuestion + repeat(kYN, 3) +
+           kAgainOnce + kClosing},
+      {"LeadingZeros", "x\nn\n007\nn\nn\n",
+       kAsked + kWeight + xForm("0.44", "22.95") + kDeclineAll},
+      {"PlusSign", "x\nn\n+40\nn\nn\n", kAsked + kWeight + kXForm40 + kDeclineAll},
+      {"NoDigitGrouping", "x\nn\n1,000\nn\nn\n",
+       kAsked + kWeight + xForm("0.06", "8.68") + kNoteQuestion + repeat(kYN, 5) +
+           kAgainOnce + kClosing},
+      {"CrLfInput", "c\r\nn\r\n32\r\nn\r\nn\r\n",
+       kAsked + kWeight + kCircular32 + kDeclineAll},
+
+      // A weight that cannot be read costs one extra prompt and the rest of its line.
+      {"LettersAtWeight", "x\nn\nabc 7\n40\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
+      {"LoneSignAtWeight", "x\nn\n-\n40\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
+      {"DoubleSignAtWeight", "x\nn\n+-5\n40\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
+      {"OutOfRangeWeightIsNeverTaken", "x\nn\n99999999999 7\n40\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
+      {"OutOfRangeNegativeWeight", "x\nn\n-99999999999\n40\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
+      {"JustOutOfRange", "x\nn\n2147483648\n40\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
+
+      // End of input ends the run at once with the closing text.
+      {"NoInputAtAll", "", kForm + kXC + kClosing},
+      {"OnlyBlankLines", "\n\n \n", kForm + kXC + kClosing},
+      {"EndAtDrogue", "x", kForm + kXC + kDrogue + kYN + kClosing},
+      {"EndAtWeight", "x\nn\n", kAsked + kWeight + kClosing},
+      {"WeightRunningToTheEndIsTaken", "x\nn\n40",
+       kAsked + kWeight + kXForm40 + kNoNote + kClosing},
+      {"ZeroRunningToTheEnd", "x\nn\n0", kAsked + repeat(kWeight, 2) + kClosing},
+      {"EndAfterLoneSign", "x\nn\n-", kAsked + kWeight + kClosing},
+      {"EndInsideDiscardedLine", "x\nn\nabc", kAsked + kWeight + kClosing},
+      {"EndAfterDiscardedLine", "x\nn\nabc\n", kAsked + repeat(kWeight, 2) + kClosing},
+      {"EndInsideOutOfRangeNumber", "x\nn\n99999999999", kAsked + kWeight + kClosing},
+      {"EndAtNote", "x\nn\n40\n", kAsked + kWeight + kXForm40 + kNoNote + kClosing},
+      {"EndAtAgain", "x\nn\n40\ny\n",
+       kAsked + kWeight + kXForm40 + kNoNote + kNote + kAgainOnce + kClosing},
+      {"EndAfterRejectedAnswer", "x\nn\n40\nn\nq",
+       kAsked + kWeight + kXForm40 + kNoNote + kAgain + repeat(kYN, 2) + kClosing},
+  };
+  return table;
+}

@@ -1,0 +1,23 @@
+// Whole sessions: exact input bytes and every byte of the output they bring,
+// run against the native program and, under Wine, the Windows one.
+
+#ifndef QUILLORA_TESTS_SESSION_TABLE_H_
+#define QUILLORA_TESTS_SESSION_TABLE_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct Session {
+  const char* name;
+  std::string input;
+  std::string output;  // everything after the banner
+};
+
+/// Keeps test listings readable: names the case instead of dumping its bytes.
+inline void PrintTo(const Session& session, std::ostream* os) { *os << session.name; }
+
+/// The table of sessions; every one ends with exit status 0 and no error.
+const std::vector<Session>& sessionTable();
+
+#endif  // QUILLORA_TESTS_SESSION_TABLE_H_
