@@ -1,7 +1,8 @@
 // quillora: sizes recovery parachutes for model rockets, by question and answer
 // on standard input and output.
 
-#include <iostream>
+#include <istream>
+#include <ostream>
 #include <system_error>
 
 #include "console.h"
@@ -25,10 +26,10 @@ void pauseAtConsole(std::istream& in, std::ostream& out) {
 }
 
 // One line on standard error for a failure of the program's own streams.
-bool reportError(int error, const char* what) {
+bool reportError(std::ostream& err, int error, const char* what) {
   if (error == 0) return false;
-  std::cerr << "quillora: " << what << ": " << std::generic_category().message(error)
-            << '\n';
+  err << "quillora: " << what << ": " << std::generic_category().message(error) << '\n'
+      << std::flush;
   return true;
 }
 
@@ -45,7 +46,11 @@ int main() {
   out.flush();
   if (out && console::outputIsInteractive()) pauseAtConsole(in, out);
 
-  const bool writeFailed = reportError(outBuf.error(), "error writing standard output");
-  const bool readFailed = reportError(inBuf.error(), "error reading standard input");
+  // Standard error goes through the same kind of buffer, which keeps the
+  // program clear of <iostream> and the start-up work its eight streams cost.
+  FdOutBuf errBuf(2);
+  std::ostream err(&errBuf);
+  const bool writeFailed = reportError(err, outBuf.error(), "error writing standard output");
+  const bool readFailed = reportError(err, inBuf.error(), "error reading standard input");
   return writeFailed || readFailed ? 1 : 0;
 }
