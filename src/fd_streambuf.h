@@ -25,7 +25,7 @@ class FdInBuf : public std::streambuf {
   int fd_;
   int error_ = 0;
   bool ended_ = false;
-  char buffer_[4096];
+  char buffer_[4096]{};
 };
 
 /// Writes a file descriptor through a buffer. The first failed write is final:
@@ -48,7 +48,7 @@ class FdOutBuf : public std::streambuf {
 
   int fd_;
   int error_ = 0;
-  char buffer_[4096];
+  char buffer_[4096]{};
 };
 
 #endif  // QUILLORA_FD_STREAMBUF_H_
