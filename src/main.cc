@@ -40,6 +40,9 @@ int main() {
   FdOutBuf outBuf(1);
   std::istream in(&inBuf);
   std::ostream out(&outBuf);
+  // The dialogue flushes before each read itself, to catch a failed write
+  // before asking for more; the tie keeps any other read from overtaking the
+  // output it answers.
   in.tie(&out);
 
   runDialogue(in, out);
@@ -50,7 +53,8 @@ int main() {
   // program clear of <iostream> and the start-up work its eight streams cost.
   FdOutBuf errBuf(2);
   std::ostream err(&errBuf);
-  const bool writeFailed = reportError(err, outBuf.error(), "error writing standard output");
+  const bool writeFailed =
+      reportError(err, outBuf.error(), "error writing standard output");
   const bool readFailed = reportError(err, inBuf.error(), "error reading standard input");
   return writeFailed || readFailed ? 1 : 0;
 }
