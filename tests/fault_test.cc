@@ -110,9 +110,22 @@ TEST(ReaderGoneTest, IgnoredSigpipeIsAWriteError) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
-// Huge inputs stream through without being held whole.
+// Huge inputs stream through without being held whole: each is a weight the
+// program cannot take, followed by a good one.
 class BigInputTest : public testing::Test {
  protected:
+  void expectStreamedThrough(const std::string& badWeightLine) {
+    Launch launch;
+    launch.stdinPath = scratch_.file("in");
+    writeFile(launch.stdinPath, "x\nn\n" + badWeightLine + "\n40\nn\nn\n");
+    const Outcome outcome = runQuillora(launch);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out, kBanner + kAsked + repeat(kWeight, 2) + kXForm40);
+    EXPECT_LT(outcome.peakKiB, kLimitKiB);
+    RecordProperty("peakKiB", std::to_string(outcome.peakKiB));
+  }
+
+ private:
   // A sanitized build maps shadow memory of its own, so only a plain build
   // says anything about our footprint.
 #ifdef QUILLORA_SANITIZED
@@ -124,25 +137,11 @@ class BigInputTest : public testing::Test {
 };
 
 TEST_F(BigInputTest, TwoHundredMebibyteNumber) {
-  Launch launch;
-  launch.stdinPath = scratch_.file("in");
-  writeFile(launch.stdinPath, "x\nn\n" + std::string(200 << 20, '7') + "\n40\nn\nn\n");
-  const Outcome outcome = runQuillora(launch);
-  EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(outcome.out, kBanner + kAsked + repeat(kWeight, 2) + kXForm40);
-  EXPECT_LT(outcome.peakKiB, kLimitKiB);
-  RecordProperty("peakKiB", std::to_string(outcome.peakKiB));
+  expectStreamedThrough(std::string(200 << 20, '7'));
 }
 
 TEST_F(BigInputTest, HundredMebibyteLineAfterAFailedWeight) {
-  Launch launch;
-  launch.stdinPath = scratch_.file("in");
-  writeFile(launch.stdinPath, "x\nn\nabc" + std::string(100 << 20, 'z') + "\n40\nn\nn\n");
-  const Outcome outcome = runQuillora(launch);
-  EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(outcome.out, kBanner + kAsked + repeat(kWeight, 2) + kXForm40);
-  EXPECT_LT(outcome.peakKiB, kLimitKiB);
-  RecordProperty("peakKiB", std::to_string(outcome.peakKiB));
+  expectStreamedThrough("abc" + std::string(100 << 20, 'z'));
 }
 
 // Two rockets with every kind of noise. The weights are single digits on
