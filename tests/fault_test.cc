@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "dialogue_text.h"
 #include "program_runner.h"
 
@@ -114,10 +117,21 @@ TEST(ReaderGoneTest, IgnoredSigpipeIsAWriteError) {
 // program cannot take, followed by a good one.
 class BigInputTest : public testing::Test {
  protected:
-  void expectStreamedThrough(const std::string& badWeightLine) {
+  // The bad weight is `lead`, then `count` copies of `fill`. The file is
+  // written in pieces: a child's peak memory counts what the parent held when
+  // it forked, so the test itself must never hold the input whole.
+  void expectStreamedThrough(const std::string& lead, char fill, std::size_t count) {
     Launch launch;
     launch.stdinPath = scratch_.file("in");
-    writeFile(launch.stdinPath, "x\nn\n" + badWeightLine + "\n40\nn\nn\n");
+    std::ofstream file(launch.stdinPath, std::ios::binary);
+    file << "x\nn\n" << lead;
+    const std::string piece(1 << 16, fill);
+    for (std::size_t left = count; left > 0; left -= std::min(left, piece.size())) {
+      file.write(piece.data(),
+                 static_cast<std::streamsize>(std::min(left, piece.size())));
+    }
+    file << "\n40\nn\nn\n";
+    file.close();
     const Outcome outcome = runQuillora(launch);
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.out, kBanner + kAsked + repeat(kWeight, 2) + kXForm40);
@@ -137,11 +151,11 @@ class BigInputTest : public testing::Test {
 };
 
 TEST_F(BigInputTest, TwoHundredMebibyteNumber) {
-  expectStreamedThrough(std::string(200 << 20, '7'));
+  expectStreamedThrough("", '7', 200 << 20);
 }
 
 TEST_F(BigInputTest, HundredMebibyteLineAfterAFailedWeight) {
-  expectStreamedThrough("abc" + std::string(100 << 20, 'z'));
+  expectStreamedThrough("abc", 'z', 100 << 20);
 }
 
 // Two rockets with every kind of noise. The weights are single digits on
