@@ -16,6 +16,17 @@
 
 namespace {
 
+// With standard input closed (as a CI job may run us), the next pipe() or
+// open() would hand out descriptor 0 and a child's redirections would close
+// what they just set up. Holding 0 to 2 open from the start prevents that.
+struct StandardDescriptors {
+  StandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+      if (fcntl(fd, F_GETFD) == -1) open("/dev/null", O_RDWR);
+    }
+  }
+} const kStandardDescriptors;
+
 void redirect(int fd, const std::string& path, int flags) {
   const int opened = open(path.c_str(), flags, 0600);
   if (opened < 0) _exit(126);
