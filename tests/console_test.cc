@@ -24,7 +24,8 @@ namespace {
 // output processing off so the bytes read back are exactly the bytes written.
 class PtyProgram {
  public:
-  PtyProgram() {
+  // Standard input is the terminal too, unless `stdinPath` names a file.
+  explicit PtyProgram(const char* stdinPath = nullptr) {
     termios mode{};
     mode.c_cflag = CS8 | CREAD;
     mode.c_lflag = ICANON;
@@ -34,6 +35,7 @@ class PtyProgram {
     cfsetospeed(&mode, B38400);
     pid_ = forkpty(&master_, nullptr, &mode, nullptr);
     if (pid_ == 0) {
+      if (stdinPath && !freopen(stdinPath, "r", stdin)) _exit(126);
       execl(quilloraPath(), "quillora", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -115,6 +117,15 @@ TEST(ConsolePauseTest, NoWaitOnceInputHasEnded) {
   PtyProgram program;
   ASSERT_TRUE(program.started());
   program.type("x\nn\n40\nn\n\x04");
+  EXPECT_EQ(program.readUntil(kPause), kSession);
+  EXPECT_EQ(program.exitStatus(), 0);
+}
+
+TEST(ConsolePauseTest, NoWaitWhenAnswersComeFromAFile) {
+  ScratchDir scratch;
+  writeFile(scratch.file("answers"), "x\nn\n40\nn\nn\n\n\n");
+  PtyProgram program(scratch.file("answers").c_str());
+  ASSERT_TRUE(program.started());
   EXPECT_EQ(program.readUntil(kPause), kSession);
   EXPECT_EQ(program.exitStatus(), 0);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "dialogue_text.h"
 #include "rocket.h"
@@ -74,6 +75,36 @@ TEST(GetWeightTest, FailedReadsLeaveOuncesAlone) {
       EXPECT_EQ(rocket.pounds, c.ounces / 16.0);
     }
   }
+}
+
+// An input whose source breaks after `data`: the next read throws, which the
+// stream turns into a bad state.
+class BreakingIn : public std::streambuf {
+ public:
+  explicit BreakingIn(std::string data) : data_(std::move(data)) {
+    setg(data_.data(), data_.data(), data_.data() + data_.size());
+  }
+  int readsAfterBreaking = 0;
+
+ protected:
+  int_type underflow() override {
+    ++readsAfterBreaking;
+    throw std::runtime_error("the device went away");
+  }
+
+ private:
+  std::string data_;
+};
+
+TEST(GetWeightTest, BrokenInputIsNotReadAgain) {
+  BreakingIn source("0\n4");
+  std::istream in(&source);
+  std::ostringstream out;
+  Rocket rocket;
+  EXPECT_FALSE(rocket.getWeight(in, out));
+  EXPECT_EQ(rocket.ounces, 0);
+  EXPECT_EQ(source.readsAfterBreaking, 1);
+  EXPECT_EQ(out.str(), text::repeat(text::kWeight, 2));
 }
 
 // An output that keeps what it is sent in a small buffer, passes it on when
