@@ -26,4 +26,16 @@ TEST_P(SessionTest, WritesExactlyTheDialogue) {
 INSTANTIATE_TEST_SUITE_P(Table, SessionTest, testing::ValuesIn(sessionTable()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ArgumentsTest, AreIgnored) {
+  Launch launch;
+  launch.command = {quilloraPath(), "--help", "-v", "weights.txt"};
+  launch.input = "c\nn\n32\nn\nn\n";
+  const Outcome outcome = runQuillora(launch);
+  EXPECT_EQ(outcome.out,
+            kBanner + kAsked + kWeight +
+                sizes("Your 2.00 pound rocket needs a 37.73 inch circular parachute.\n") +
+                kNoNote + kAgainOnce + kClosing);
+  EXPECT_EQ(outcome.exitCode, 0);
+}
+
 }  // namespace
