@@ -79,12 +79,11 @@ class PtyProgram {
 
   // The exit status, or -1 if it did not exit within ten seconds.
   int exitStatus() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!exited_ && std::chrono::steady_clock::now() < deadline) {
-      exited_ = waitpid(pid_, &status_, WNOHANG) == pid_;
-      if (!exited_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!exited_) {
+      exited_ = true;  // by itself, or killed when ten seconds are up
+      if (!waitWithin(pid_, std::chrono::seconds(10), status_)) return -1;
     }
-    return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
 
  private:

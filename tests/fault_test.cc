@@ -17,7 +17,7 @@ using namespace text;
 namespace {
 
 const std::string kDeclined = kNoNote + kAgainOnce + kClosing;
-const std::string kXForm40 =
+const std::string kXForm40Declined =
     sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n") + kDeclined;
 
 struct BrokenStream {
@@ -92,13 +92,7 @@ int runWithReaderLeaving(bool ignoreSigpipe) {
   }
   close(out[0]);
   int status = 0;
-  for (int i = 0; i < 6000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
-  if (waitpid(pid, &status, WNOHANG) == 0) {  // still running after a minute: it hangs
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-  }
-  return status;
+  return waitWithin(pid, std::chrono::minutes(1), status) ? status : -1;
 }
 
 TEST(ReaderGoneTest, SigpipeEndsTheRun) {
@@ -134,7 +128,7 @@ class BigInputTest : public testing::Test {
     file.close();
     const Outcome outcome = runQuillora(launch);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, kBanner + kAsked + repeat(kWeight, 2) + kXForm40);
+    EXPECT_EQ(outcome.out, kBanner + kAsked + repeat(kWeight, 2) + kXForm40Declined);
     EXPECT_LT(outcome.peakKiB, kLimitKiB);
     RecordProperty("peakKiB", std::to_string(outcome.peakKiB));
   }

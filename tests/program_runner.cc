@@ -63,6 +63,19 @@ void writeFile(const std::string& path, const std::string& data) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
 }
 
+bool waitWithin(pid_t pid, std::chrono::milliseconds limit, int& status, rusage* usage) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (wait4(pid, &status, WNOHANG, usage) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      wait4(pid, &status, 0, usage);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 Outcome runQuillora(const Launch& launch) {
   ScratchDir scratch;
   const std::string inPath =
@@ -103,16 +116,7 @@ Outcome runQuillora(const Launch& launch) {
   Outcome outcome;
   int status = 0;
   rusage usage{};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      outcome.timedOut = true;
-      kill(pid, SIGKILL);
-      wait4(pid, &status, 0, &usage);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  outcome.timedOut = !waitWithin(pid, std::chrono::minutes(1), status, &usage);
   if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
   outcome.peakKiB = usage.ru_maxrss;

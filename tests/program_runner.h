@@ -4,6 +4,10 @@
 #ifndef QUILLORA_TESTS_PROGRAM_RUNNER_H_
 #define QUILLORA_TESTS_PROGRAM_RUNNER_H_
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,12 @@ const char* quilloraPath();
 /// Runs the program to its end (or kills it after a minute) and reports it.
 /// A command other than the built quillora is looked up in PATH.
 Outcome runQuillora(const Launch& launch);
+
+/// Waits up to `limit` for child `pid` to end and stores its wait status (and
+/// resource use, if asked). A child still running then is killed and reaped,
+/// and the answer is false: it hung.
+bool waitWithin(pid_t pid, std::chrono::milliseconds limit, int& status,
+                rusage* usage = nullptr);
 
 /// A fresh scratch directory, removed with everything in it on destruction.
 class ScratchDir {
