@@ -25,9 +25,13 @@ void pauseAtConsole(std::istream& in, std::ostream& out) {
   in.get();
 }
 
-// One line on standard error for a failure of the program's own streams.
-bool reportError(std::ostream& err, int error, const char* what) {
+// One line on standard error for a failure of the program's own streams. It
+// goes through the same kind of buffer as the dialogue, which keeps the program
+// clear of <iostream> and the start-up work its eight streams cost.
+bool reportError(int error, const char* what) {
   if (error == 0) return false;
+  FdOutBuf errBuf(2);
+  std::ostream err(&errBuf);
   err << "quillora: " << what << ": " << std::generic_category().message(error) << '\n'
       << std::flush;
   return true;
@@ -49,12 +53,7 @@ int main() {
   out.flush();
   if (out && console::outputIsInteractive()) pauseAtConsole(in, out);
 
-  // Standard error goes through the same kind of buffer, which keeps the
-  // program clear of <iostream> and the start-up work its eight streams cost.
-  FdOutBuf errBuf(2);
-  std::ostream err(&errBuf);
-  const bool writeFailed =
-      reportError(err, outBuf.error(), "error writing standard output");
-  const bool readFailed = reportError(err, inBuf.error(), "error reading standard input");
+  const bool writeFailed = reportError(outBuf.error(), "error writing standard output");
+  const bool readFailed = reportError(inBuf.error(), "error reading standard input");
   return writeFailed || readFailed ? 1 : 0;
 }
