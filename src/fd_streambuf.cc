@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -28,6 +29,25 @@ long writeSome(int fd, const char* data, unsigned size) {
 #endif
 }
 
+// Whether a failed read or write only means "not yet": a descriptor that
+// another program left in non-blocking mode has nothing for us, or no room,
+// right now. If so, waits until it is ready. The mode itself is not ours to
+// change, since the descriptor may be shared with that other program.
+bool waitedUntilReady(int fd, bool forWriting) {
+#ifdef _WIN32
+  (void)fd;
+  (void)forWriting;
+  return false;
+#else
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  pollfd ready{fd, static_cast<short>(forWriting ? POLLOUT : POLLIN), 0};
+  while (poll(&ready, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;  // ready, or hung up: the retried call tells which
+#endif
+}
+
 }  // namespace
 
 FdInBuf::int_type FdInBuf::underflow() {
@@ -38,7 +58,7 @@ FdInBuf::int_type FdInBuf::underflow() {
       setg(buffer_, buffer_, buffer_ + n);
       return traits_type::to_int_type(*gptr());
     }
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || waitedUntilReady(fd_, false))) continue;
     if (n < 0) error_ = errno;
     ended_ = true;
   }
@@ -48,12 +68,14 @@ FdInBuf::int_type FdInBuf::underflow() {
 bool FdOutBuf::drain() {
   const char* next = pbase();
   while (error_ == 0 && next < pptr()) {
+    // A write may take only part of what it is given (a nearly full pipe or
+    // socket, a signal): carry on from where it stopped.
     const long n = writeSome(fd_, next, static_cast<unsigned>(pptr() - next));
     if (n > 0) {
       next += n;
     } else if (n == 0) {
       error_ = EIO;  // no progress and no reason: give up rather than spin
-    } else if (errno != EINTR) {
+    } else if (errno != EINTR && !waitedUntilReady(fd_, true)) {
       error_ = errno;
     }
   }

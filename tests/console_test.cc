@@ -60,7 +60,7 @@ class PtyProgram {
   // closes the terminal, or ten seconds pass.
   std::string readUntil(const std::string& marker) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (seen_.find(marker) == std::string::npos &&
+    while (seen_.find(marker) == std::string::npos && seen_.size() < kOutputCap &&
            std::chrono::steady_clock::now() < deadline) {
       pollfd ready{master_, POLLIN, 0};
       if (poll(&ready, 1, 100) <= 0) continue;

@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "dialogue_text.h"
 #include "rocket.h"
@@ -190,6 +191,82 @@ TEST(RunDialogueTest, FlushesBeforeEveryRead) {
   EXPECT_EQ(in.readsWithOutputPending, 0);
   EXPECT_EQ(in.consumed(), kNoisySession.size() - 1);  // all but the last line feed
   EXPECT_EQ(out.written(), fullRun());
+}
+
+// Keeps everything it is sent and notes where each flush falls.
+class FlushRecorder : public std::streambuf {
+ public:
+  /// The output cut at each flush, in order, and what followed the last one.
+  std::vector<std::string> pieces() const {
+    std::vector<std::string> cut;
+    std::size_t from = 0;
+    for (std::size_t at : flushes_) {
+      cut.push_back(written_.substr(from, at - from));
+      from = at;
+    }
+    cut.push_back(written_.substr(from));
+    return cut;
+  }
+
+ protected:
+  int_type overflow(int_type ch) override {
+    if (!traits_type::eq_int_type(ch, traits_type::eof()))
+      written_ += traits_type::to_char_type(ch);
+    return traits_type::not_eof(ch);
+  }
+  int sync() override {
+    flushes_.push_back(written_.size());
+    return 0;
+  }
+
+ private:
+  std::string written_;
+  std::vector<std::size_t> flushes_;
+};
+
+TEST(RunDialogueTest, FlushesExactlyWhereTheDialogueSays) {
+  using namespace text;
+  // Two rockets, both with the note: the first circular with a drogue, the
+  // second an X-form without one.
+  std::istringstream in("c\ny\n40\ny\ny\nx\nn\n16\ny\nn\n");
+  FlushRecorder recorder;
+  std::ostream out(&recorder);
+  runDialogue(in, out);
+
+  const std::string noteQuestion = kNoteQuestion.substr(1);  // after its own flush
+  const std::string note = kNote.substr(1);
+  const std::vector<std::string> rocket1 = {
+      kForm + kXC,  // each prompt, before its read
+      kDrogue + kYN,
+      "\n",  // the line break before the weight prompt
+      "Your rocket's weight in ounces? -> ",
+      "\n",  // the two line breaks before the results, each on its own
+      "\n",
+      "Your 2.50 pound rocket needs a 42.19 inch circular parachute.\n"
+      "You also need a 25.57 inch drogue parachute.\n\n",  // the line break before the
+                                                           // note question
+      noteQuestion + kYN,
+      "\n",  // the note's first line break
+      note + kAgainOnce,
+  };
+  const std::vector<std::string> rocket2 = {
+      kForm + kXC,
+      kDrogue + kYN,
+      "\n",
+      "Your rocket's weight in ounces? -> ",
+      "\n",
+      "\n",
+      "Your 1.00 pound rocket needs a 34.70 inch x-form parachute.\n\n",
+      noteQuestion + kYN,
+      "\n",
+      note + kAgainOnce,
+      "\n",                // the line break before the closing text
+      kClosing.substr(1),  // not flushed here: the program flushes it as it ends
+  };
+  std::vector<std::string> expected = rocket1;
+  expected.front() = kBanner + expected.front();
+  expected.insert(expected.end(), rocket2.begin(), rocket2.end());
+  EXPECT_EQ(recorder.pieces(), expected);
 }
 
 TEST(RunDialogueTest, StopsReadingOnceOutputFails) {

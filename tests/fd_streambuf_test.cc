@@ -5,11 +5,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <thread>
 
 #include "program_runner.h"
 
@@ -70,6 +73,42 @@ TEST(FdStreambufTest, FailuresKeepTheirErrno) {
   EXPECT_EQ(inBuffer.error(), EBADF);
   close(readOnly);
   close(writeOnly);
+}
+
+// A non-blocking socket with small buffers and a slow reader takes only part
+// of a full buffer now and then, and has no room at all at other times: the
+// stream must carry on from the exact byte where each write stopped.
+TEST(FdStreambufTest, ShortWritesOnANonBlockingSocketLoseNothing) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  const int size = 4096;
+  setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+  setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+  fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+
+  std::string data;
+  for (int i = 0; i < 64; ++i) data += sample();
+  std::string received;
+  std::thread reader([&] {
+    char chunk[1000];
+    ssize_t n = 0;
+    for (int reads = 1; (n = read(ends[0], chunk, sizeof chunk)) > 0; ++reads) {
+      received.append(chunk, static_cast<std::size_t>(n));
+      if (reads % 16 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  {
+    FdOutBuf buffer(ends[1]);
+    std::ostream out(&buffer);
+    out << data << std::flush;
+    EXPECT_TRUE(out.good());
+    EXPECT_EQ(buffer.error(), 0);
+    close(ends[1]);
+  }
+  reader.join();
+  close(ends[0]);
+  ASSERT_EQ(received.size(), data.size());
+  EXPECT_TRUE(received == data) << "same length, different bytes";
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class PipedProgram {
   std::string readPrompt(const std::string& prompt) {
     std::string seen;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline &&
+    while (std::chrono::steady_clock::now() < deadline && seen.size() < kOutputCap &&
            (seen.size() < prompt.size() ||
             seen.compare(seen.size() - prompt.size(), prompt.size(), prompt) != 0)) {
       pollfd ready{output_, POLLIN, 0};

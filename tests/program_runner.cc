@@ -1,6 +1,7 @@
 #include "program_runner.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,6 +27,13 @@ struct StandardDescriptors {
     }
   }
 } const kStandardDescriptors;
+
+void handOver(int from, int fd) {
+  if (from != fd) {
+    dup2(from, fd);
+    close(from);
+  }
+}
 
 void redirect(int fd, const std::string& path, int flags) {
   const int opened = open(path.c_str(), flags, 0600);
@@ -59,6 +67,14 @@ std::string readFile(const std::string& path) {
   return data.str();
 }
 
+std::string readHead(const std::string& path, std::size_t size) {
+  std::ifstream file(path, std::ios::binary);
+  std::string data(size, '\0');
+  file.read(data.data(), static_cast<std::streamsize>(size));
+  data.resize(static_cast<std::size_t>(file.gcount()));
+  return data;
+}
+
 void writeFile(const std::string& path, const std::string& data) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
 }
@@ -90,17 +106,24 @@ Outcome runQuillora(const Launch& launch) {
   if (pid == 0) {
     // Each stream is set up in descriptor order, so a closed one is not
     // taken over by the next open().
-    if (launch.closeStdin) {
+    if (launch.stdinFd >= 0) {
+      handOver(launch.stdinFd, 0);
+    } else if (launch.closeStdin) {
       close(0);
     } else {
       redirect(0, inPath, O_RDONLY);
     }
-    if (launch.closeStdout) {
+    if (launch.stdoutFd >= 0) {
+      handOver(launch.stdoutFd, 1);
+    } else if (launch.closeStdout) {
       close(1);
     } else {
       redirect(1, outPath, O_WRONLY | O_CREAT | O_TRUNC);
     }
     redirect(2, errPath, O_WRONLY | O_CREAT | O_TRUNC);
+    // A runaway program meets SIGXFSZ at the cap instead of filling the disk.
+    const rlimit cap{kOutputCap, kOutputCap};
+    setrlimit(RLIMIT_FSIZE, &cap);
     if (launch.command.empty()) {
       execl(QUILLORA_EXE, "quillora", static_cast<char*>(nullptr));
     } else {
@@ -113,6 +136,9 @@ Outcome runQuillora(const Launch& launch) {
     _exit(127);
   }
 
+  if (launch.stdinFd >= 0) close(launch.stdinFd);
+  if (launch.stdoutFd >= 0) close(launch.stdoutFd);
+
   Outcome outcome;
   int status = 0;
   rusage usage{};
@@ -120,7 +146,15 @@ Outcome runQuillora(const Launch& launch) {
   if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
   outcome.peakKiB = usage.ru_maxrss;
-  if (launch.stdoutPath.empty() && !launch.closeStdout) outcome.out = readFile(outPath);
+  outcome.overran = outcome.signal == SIGXFSZ;
+  if (launch.stdoutPath.empty() && !launch.closeStdout) {
+    outcome.out = outcome.overran ? readHead(outPath, 4096) : readFile(outPath);
+  }
   outcome.err = readFile(errPath);
+  if (outcome.overran) {
+    ADD_FAILURE() << "the program wrote more than " << (kOutputCap >> 20)
+                  << " MiB and was stopped; it began:\n"
+                  << outcome.out;
+  }
   return outcome;
 }

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct Launch {
   std::string
       stdoutPath;  ///< a file to write standard output to, instead of capturing it
   bool closeStdout = false;
+  /// Descriptors to hand to the child as its standard input or output instead
+  /// (pipes, sockets); the runner closes its own copies once the child has them.
+  int stdinFd = -1;
+  int stdoutFd = -1;
 };
 
 struct Outcome {
@@ -27,14 +32,21 @@ struct Outcome {
   int exitCode = -1;      ///< -1 unless the program exited by itself
   int signal = 0;         ///< the signal that ended it, if one did
   bool timedOut = false;  ///< killed after a generous limit: it hung
+  bool overran = false;   ///< stopped for writing more than kOutputCap bytes
   long peakKiB = 0;       ///< the child's maximum resident set size
 };
+
+/// More output than any session test can mean: a program that writes this much
+/// is looping, and is stopped before it costs minutes and gigabytes.
+constexpr std::size_t kOutputCap = std::size_t{64} << 20;
 
 /// The path of the executable under test.
 const char* quilloraPath();
 
 /// Runs the program to its end (or kills it after a minute) and reports it.
-/// A command other than the built quillora is looked up in PATH.
+/// A command other than the built quillora is looked up in PATH. A program that
+/// writes more than kOutputCap fails the running test at once, with the start
+/// of what it wrote; `out` then keeps only that start.
 Outcome runQuillora(const Launch& launch);
 
 /// Waits up to `limit` for child `pid` to end and stores its wait status (and
@@ -59,6 +71,8 @@ class ScratchDir {
 
 /// Reads a whole file; empty if it cannot be read.
 std::string readFile(const std::string& path);
+/// Reads at most the first `size` bytes of a file.
+std::string readHead(const std::string& path, std::size_t size);
 /// Writes a whole file, replacing it.
 void writeFile(const std::string& path, const std::string& data);
 

@@ -57,12 +57,12 @@ TEST_P(SizingTest, Rules) {
   EXPECT_EQ(circular.pounds, w.pounds);
   EXPECT_NEAR(circular.chuteDiameter, w.circular, 1e-6);
   EXPECT_NEAR(circular.drogueDiameter, w.drogue, 1e-6);
-  EXPECT_EQ(circular.chuteForm, Circular);
+  EXPECT_EQ(circular.chuteForm, 0);  // the stored values are fixed: 0 and 1
 
   const Rocket xForm = rocketOf('x', 'n');
   EXPECT_NEAR(xForm.chuteDiameter, w.xForm, 1e-6);
   EXPECT_EQ(xForm.drogueDiameter, 0.0);
-  EXPECT_EQ(xForm.chuteForm, XForm);
+  EXPECT_EQ(xForm.chuteForm, 1);
 }
 
 TEST_P(SizingTest, Report) {

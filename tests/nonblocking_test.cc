@@ -1,0 +1,117 @@
+// Standard input or output may come in non-blocking mode, left so by another
+// program that shares the pipe or terminal. "Not ready yet" is no error: the
+// run must be byte for byte what it is on blocking descriptors.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "dialogue_text.h"
+#include "program_runner.h"
+
+using namespace text;
+
+namespace {
+
+void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// A pair of connected descriptors, [0] to read and [1] to write, kept from
+// the child unless handed over.
+struct Channel {
+  int ends[2] = {-1, -1};
+  explicit Channel(bool socket) {
+    if (socket) {
+      socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
+      // Small socket buffers, so writes are cut short when the reader lags.
+      const int size = 4096;
+      setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+      setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    } else {
+      pipe2(ends, O_CLOEXEC);
+      fcntl(ends[1], F_SETPIPE_SZ, 4096);  // the smallest pipe fills soonest
+    }
+  }
+};
+
+const std::string kXForm40 =
+    sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n");
+
+TEST(NonBlockingTest, LateInputIsWaitedFor) {
+  Channel input(false);
+  setNonBlocking(input.ends[0]);
+  // Each answer arrives well after the program has asked for it, so every
+  // read first finds the pipe empty.
+  std::thread typist([&input] {
+    // Should the program end early, a write fails with EPIPE instead of
+    // killing the test; the signal stays pending on this thread alone.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    for (const char* answer : {"x\n", "n\n", "40\n", "y\n", "n\n"}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      if (write(input.ends[1], answer, std::strlen(answer)) < 0) break;
+    }
+    close(input.ends[1]);
+  });
+  Launch launch;
+  launch.stdinFd = input.ends[0];
+  const Outcome outcome = runQuillora(launch);
+  typist.join();
+  EXPECT_EQ(outcome.out, kBanner + kAsked + kWeight + kXForm40 + kNoNote + kNote +
+                             kAgainOnce + kClosing);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.err, "");
+}
+
+class SlowReaderTest : public testing::TestWithParam<bool> {};
+
+// Enough rockets to fill the pipe or socket hundreds of times over; the reader
+// takes a little at a time and pauses, so the program keeps finding it full.
+TEST_P(SlowReaderTest, GetsEveryByte) {
+  const int rockets = 2000;
+  std::string input, expected = kBanner;
+  for (int i = 0; i < rockets; ++i) {
+    input += i + 1 < rockets ? "x\nn\n40\ny\ny\n" : "x\nn\n40\ny\nn\n";
+    expected += kAsked + kWeight + kXForm40 + kNoNote + kNote + kAgainOnce;
+  }
+  expected += kClosing;
+
+  Channel output(GetParam());
+  setNonBlocking(output.ends[1]);
+  std::string received;
+  std::thread reader([&output, &received] {
+    char chunk[1024];
+    ssize_t n = 0;
+    int reads = 0;
+    while ((n = read(output.ends[0], chunk, sizeof chunk)) > 0 &&
+           received.size() < kOutputCap) {
+      received.append(chunk, static_cast<std::size_t>(n));
+      if (++reads % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    close(output.ends[0]);
+  });
+  Launch launch;
+  launch.input = input;
+  launch.stdoutFd = output.ends[1];
+  const Outcome outcome = runQuillora(launch);
+  reader.join();
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.err, "");
+  ASSERT_EQ(received.size(), expected.size());
+  EXPECT_TRUE(received == expected) << "same length, different bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SlowReaderTest, testing::Values(false, true),
+                         [](const auto& info) {
+                           return std::string(info.param ? "Socket" : "Pipe");
+                         });
+
+}  // namespace
