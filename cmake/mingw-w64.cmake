@@ -19,3 +19,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The C++ runtime, libgcc and winpthread linked in, so the executable runs on a
 # Windows machine with nothing else installed.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Wine runs what is built, for the tests.
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

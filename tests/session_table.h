@@ -20,4 +20,8 @@ inline void PrintTo(const Session& session, std::ostream* os) { *os << session.n
 /// The table of sessions; every one ends with exit status 0 and no error.
 const std::vector<Session>& sessionTable();
 
+/// Sessions with weights whose printed diameters depend on each step of the
+/// sizing being rounded to a double, as on every machine with IEEE doubles.
+const std::vector<Session>& nearTieTable();
+
 #endif  // QUILLORA_TESTS_SESSION_TABLE_H_

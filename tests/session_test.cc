@@ -25,6 +25,8 @@ TEST_P(SessionTest, WritesExactlyTheDialogue) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SessionTest, testing::ValuesIn(sessionTable()),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NearTies, SessionTest, testing::ValuesIn(nearTieTable()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArgumentsTest, AreIgnored) {
   Launch launch;
