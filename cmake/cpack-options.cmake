@@ -4,7 +4,28 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_QUILLORA_SOURCE_DATE_EPOCH)
   set(ENV{SOURCE_DATE_EPOCH} ${CPACK_QUILLORA_SOURCE_DATE_EPOCH})
 endif()
 
-# A cross build's package depends on what the target's libraries provide.
-if(CPACK_QUILLORA_DEB_HOST_ARCH)
-  set(ENV{DEB_HOST_ARCH} ${CPACK_QUILLORA_DEB_HOST_ARCH})
+# A cross build's package depends on what the target's libraries provide, as
+# Debian's cross library packages (libc6-<arch>-cross and friends) describe
+# them; their names are mapped back to the target's own packages.
+if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_QUILLORA_DEB_HOST_ARCH)
+  set(arch ${CPACK_QUILLORA_DEB_HOST_ARCH})
+  set(work ${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps)
+  file(WRITE ${work}/debian/control "Source: quillora\n\nPackage: quillora\nArchitecture: any\n")
+  set(ENV{DEB_HOST_ARCH} ${arch})
+  execute_process(
+    COMMAND dpkg-shlibdeps -O -l${CPACK_QUILLORA_SYSROOT_LIB} -e ${CPACK_QUILLORA_PROGRAM}
+    WORKING_DIRECTORY ${work}
+    OUTPUT_VARIABLE found
+    ERROR_VARIABLE problems
+    RESULT_VARIABLE failed)
+  if(failed OR NOT found MATCHES "shlibs:Depends=([^\n]*)")
+    message(FATAL_ERROR
+      "Cannot work out the package's dependencies for ${arch}: dpkg-shlibdeps "
+      "needs Debian's cross libraries in ${CPACK_QUILLORA_SYSROOT_LIB} (the "
+      "packages that g++-<triple> brings, such as libstdc++6-${arch}-cross).\n"
+      "${problems}")
+  endif()
+  string(REPLACE ":${arch}" "" depends "${CMAKE_MATCH_1}")
+  string(REPLACE "-${arch}-cross" "" depends "${depends}")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${depends}")
 endif()

@@ -48,8 +48,12 @@ terminal or on answers piped in from a file or script.")
       set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${arch})
       # dpkg-shlibdeps reads the target's libraries from Debian's cross
       # packages (libc6-<arch>-cross and friends) in the sysroot.
+      # CPack's own dependency list would name the cross packages themselves
+      # (libgcc-s1-arm64-cross); cpack-options.cmake maps them to the target's.
+      set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
       set(CPACK_QUILLORA_DEB_HOST_ARCH ${arch})
-      set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_FIND_ROOT_PATH}/lib)
+      set(CPACK_QUILLORA_SYSROOT_LIB ${CMAKE_FIND_ROOT_PATH}/lib)
+      set(CPACK_QUILLORA_PROGRAM ${PROJECT_BINARY_DIR}/quillora)
     endif()
   endif()
 

@@ -3,13 +3,9 @@
 # build reads this file when configured with -DQUILLORA_TARGET_BUILD=<this
 # build tree>, and runs its session tables through that command.
 
-if(WIN32)
-  set(crlf ON)  # the C runtime writes each line break as CR LF
-else()
-  set(crlf OFF)
-endif()
-set(command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillora>)
+# On Windows the C runtime writes each line break as CR LF.
+set(target_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillora>)
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/quillora-target.cmake CONTENT
-"set(QUILLORA_TARGET_COMMAND \"${command}\")
-set(QUILLORA_TARGET_CRLF ${crlf})
+"set(QUILLORA_TARGET_COMMAND \"${target_command}\")
+set(QUILLORA_TARGET_CRLF ${WIN32})
 ")

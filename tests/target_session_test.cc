@@ -82,6 +82,7 @@ TEST(TargetBytesTest, BareLineFeedsAreReadToo) {
 
 TEST(TargetBytesTest, MarksAndBellAreSingleBytes) {
   const Outcome outcome = runOnTarget("");
+  ASSERT_FALSE(outcome.out.empty());
   EXPECT_EQ(outcome.out.substr(0, 10), "Quillora\xAA ");
   EXPECT_NE(outcome.out.find("Quillora\xA8 May"), std::string::npos);
   EXPECT_EQ(outcome.out.back(), '\a');
