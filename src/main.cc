@@ -55,5 +55,5 @@ int main() {
 
   const bool writeFailed = reportError(outBuf.error(), "error writing standard output");
   const bool readFailed = reportError(inBuf.error(), "error reading standard input");
-  return writeFailed || readFailed ? 1 : 0;
+  return console::endRun(writeFailed || readFailed ? 1 : 0);
 }
