@@ -13,21 +13,31 @@ namespace {
 // The page's reads wait for the user to type, so they suspend the module
 // (Asyncify) until a line or the end of input arrives. A negative answer is
 // an error: the errno below, by position.
+// The bodies are JavaScript, which clang-format would mangle.
+// clang-format off
 EM_ASYNC_JS(int, jsRead, (int fd, char* data, unsigned size), {
   const bytes = await Module.quillora.read(fd, size);
-  if (typeof bytes == = 'number') return bytes;
+  if (typeof bytes === 'number') return bytes;
   HEAPU8.set(bytes, data);
   return bytes.length;
 });
 
-EM_JS(int, jsWrite, (int fd, const char* data, unsigned size),
-      { return Module.quillora.write(fd, HEAPU8.slice(data, data + size)); });
+EM_JS(int, jsWrite, (int fd, const char* data, unsigned size), {
+  return Module.quillora.write(fd, HEAPU8.slice(data, data + size));
+});
 
-EM_JS(int, jsOutputIsInteractive, (), { return Module.quillora.isConsole() ? 1 : 0; });
+EM_JS(int, jsOutputIsInteractive, (), {
+  return Module.quillora.isConsole() ? 1 : 0;
+});
 
-EM_JS(void, jsDiscardTypeAhead, (), { Module.quillora.discardTypeAhead(); });
+EM_JS(void, jsDiscardTypeAhead, (), {
+  Module.quillora.discardTypeAhead();
+});
 
-EM_JS(void, jsEndRun, (int status), { Module.quillora.endRun(status); });
+EM_JS(void, jsEndRun, (int status), {
+  Module.quillora.endRun(status);
+});
+// clang-format on
 
 // The errors the JavaScript side can name, in the order of its codes -1, -2, ...
 constexpr int kErrors[] = {EIO, EBADF, EISDIR, ENOSPC, EPIPE, EINVAL};

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "dialogue_text.h"
+#include "pipe_driver.h"
 #include "program_runner.h"
 #include "session_table.h"
 
@@ -69,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Table, TargetSessionTest, testing::ValuesIn(sessionTabl
                          sessionName);
 INSTANTIATE_TEST_SUITE_P(NearTies, TargetSessionTest, testing::ValuesIn(nearTieTable()),
                          sessionName);
+
+TEST(TargetPipeTest, EveryPromptArrivesBeforeTheProgramWaits) {
+  drivePromptByPrompt(targetCommand, onTarget);
+}
 
 TEST(TargetBytesTest, BareLineFeedsAreReadToo) {
   if (!crlfLineBreaks) GTEST_SKIP() << "line feeds are all there is here";

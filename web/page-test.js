@@ -40,6 +40,8 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-chromium-'));
   const copy = path.join(folder, 'quillora.html');
   fs.copyFileSync(pagePath, copy);
+  const size = fs.statSync(copy).size;
+  assert.ok(size <= 1 << 20, `the page is ${size} bytes, more than 1 MiB`);
   const browser = await puppeteer.launch({
     executablePath: chromium,
     userDataDir: profile,
