@@ -14,7 +14,7 @@ elseif(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   # Hardened as Debian builds its packages (dpkg-buildflags with hardening=+all):
   # fortified library calls, stack protector, format checks, a position-
   # independent executable, and relocations made read-only before main.
-  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security
+  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security -Wdate-time
                       $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   include(CheckPIESupported)

@@ -101,31 +101,25 @@ const std::vector<Session>& sessionTable() {
 const std::vector<Session>& nearTieTable() {
   // Weights whose square root lands a hair from a tie at the second decimal:
   // the printed diameter is right only if every step rounds to a double.
-  const auto rocket = [](const char* form, const char* ounces) {
-    return std::string(form) + "\ny\n" + ounces + "\nn\nn\n";
+  // Each rocket has a drogue; the form and the result lines differ.
+  const auto nearTie = [](const char* name, const char* form, const char* ounces,
+                          const char* results) {
+    return Session{name, std::string(form) + "\ny\n" + ounces + "\nn\nn\n",
+                   kAsked + kWeight + sizes(results) + kDeclineAll};
   };
   static const std::vector<Session> table = {
-      {"XForm367740", rocket("x", "367740"),
-       kAsked + kWeight +
-           sizes("Your 22983.75 pound rocket needs a 5260.72 inch x-form parachute.\n"
-                 "You also need a 2451.60 inch drogue parachute.\n") +
-           kDeclineAll},
-      {"XForm767260", rocket("x", "767260"),
-       kAsked + kWeight +
-           sizes("Your 47953.75 pound rocket needs a 7598.83 inch x-form parachute.\n"
-                 "You also need a 3541.20 inch drogue parachute.\n") +
-           kDeclineAll},
-      {"XForm3309660", rocket("x", "3309660"),
-       kAsked + kWeight +
-           sizes("Your 206853.75 pound rocket needs a 15782.17 inch x-form parachute.\n"
-                 "You also need a 7354.80 inch drogue parachute.\n") +
-           kDeclineAll},
-      {"Circular1581943730", rocket("c", "1581943730"),
-       kAsked + kWeight +
-           sizes("Your 98871483.12 pound rocket needs a 265313.07 inch circular "
-                 "parachute.\n"
-                 "You also need a 160795.80 inch drogue parachute.\n") +
-           kDeclineAll},
+      nearTie("XForm367740", "x", "367740",
+              "Your 22983.75 pound rocket needs a 5260.72 inch x-form parachute.\n"
+              "You also need a 2451.60 inch drogue parachute.\n"),
+      nearTie("XForm767260", "x", "767260",
+              "Your 47953.75 pound rocket needs a 7598.83 inch x-form parachute.\n"
+              "You also need a 3541.20 inch drogue parachute.\n"),
+      nearTie("XForm3309660", "x", "3309660",
+              "Your 206853.75 pound rocket needs a 15782.17 inch x-form parachute.\n"
+              "You also need a 7354.80 inch drogue parachute.\n"),
+      nearTie("Circular1581943730", "c", "1581943730",
+              "Your 98871483.12 pound rocket needs a 265313.07 inch circular parachute.\n"
+              "You also need a 160795.80 inch drogue parachute.\n"),
   };
   return table;
 }

@@ -113,6 +113,17 @@ async function main() {
     shown = await waitForText(page, 'for a new run');
     assert.ok(shown.includes('Thanks for using Quillora\u00ae'), `end of input:\n${shown}`);
 
+    // Ctrl-C ends the run where it stands: no closing line.
+    await page.keyboard.press('Enter');
+    await waitForText(page, "circular 'chute?(x/c) ->");
+    await page.keyboard.type('x');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyC');
+    await page.keyboard.up('Control');
+    shown = await waitForText(page, 'for a new run');
+    assert.ok(shown.includes('(x/c) -> x^C') && !shown.includes('Thanks for using'),
+              `Ctrl-C:\n${shown}`);
+
     assert.deepStrictEqual(errors, [], 'errors on the page');
     assert.deepStrictEqual(refused, [], 'requests beyond the page itself');
     console.log('PASS: a whole session typed into the page');
