@@ -28,13 +28,13 @@ struct Channel {
   int ends[2] = {-1, -1};
   explicit Channel(bool socket) {
     if (socket) {
-      socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
+      EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
       // Small socket buffers, so writes are cut short when the reader lags.
       const int size = 4096;
       setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
       setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
     } else {
-      pipe2(ends, O_CLOEXEC);
+      EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
       fcntl(ends[1], F_SETPIPE_SZ, 4096);  // the smallest pipe fills soonest
     }
   }
