@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -80,11 +79,8 @@ TEST(FdStreambufTest, FailuresKeepTheirErrno) {
 // stream must carry on from the exact byte where each write stopped.
 TEST(FdStreambufTest, ShortWritesOnANonBlockingSocketLoseNothing) {
   int ends[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-  const int size = 4096;
-  setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-  setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-  fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+  ASSERT_TRUE(smallSocketPair(ends));
+  setNonBlocking(ends[1]);
 
   std::string data;
   for (int i = 0; i < 64; ++i) data += sample();

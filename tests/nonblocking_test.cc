@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,19 +19,13 @@ using namespace text;
 
 namespace {
 
-void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
-
 // A pair of connected descriptors, [0] to read and [1] to write, kept from
 // the child unless handed over.
 struct Channel {
   int ends[2] = {-1, -1};
   explicit Channel(bool socket) {
     if (socket) {
-      EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-      // Small socket buffers, so writes are cut short when the reader lags.
-      const int size = 4096;
-      setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-      setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+      EXPECT_TRUE(smallSocketPair(ends));
     } else {
       EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
       fcntl(ends[1], F_SETPIPE_SZ, 4096);  // the smallest pipe fills soonest

@@ -26,16 +26,7 @@ class PipedProgram {
       dup2(toChild[0], 0);
       dup2(fromChild[1], 1);
       close(toChild[0]), close(toChild[1]), close(fromChild[0]), close(fromChild[1]);
-      if (command.empty()) {
-        execl(quilloraPath(), "quillora", static_cast<char*>(nullptr));
-      } else {
-        std::vector<char*> argv;
-        for (const std::string& arg : command)
-          argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-      }
-      _exit(127);
+      execProgram(command);
     }
     close(toChild[0]);
     close(fromChild[1]);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,28 @@ void writeFile(const std::string& path, const std::string& data) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
 }
 
+void execProgram(const std::vector<std::string>& command) {
+  if (command.empty()) {
+    execl(QUILLORA_EXE, "quillora", static_cast<char*>(nullptr));
+  } else {
+    std::vector<char*> argv;
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+  }
+  _exit(127);
+}
+
+bool smallSocketPair(int ends[2]) {
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+  const int size = 4096;  // the kernel raises it to its minimum
+  setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+  setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+  return true;
+}
+
+void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
 bool waitWithin(pid_t pid, std::chrono::milliseconds limit, int& status, rusage* usage) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (wait4(pid, &status, WNOHANG, usage) == 0) {
@@ -124,16 +147,7 @@ Outcome runQuillora(const Launch& launch) {
     // A runaway program meets SIGXFSZ at the cap instead of filling the disk.
     const rlimit cap{kOutputCap, kOutputCap};
     setrlimit(RLIMIT_FSIZE, &cap);
-    if (launch.command.empty()) {
-      execl(QUILLORA_EXE, "quillora", static_cast<char*>(nullptr));
-    } else {
-      std::vector<char*> argv;
-      for (const std::string& arg : launch.command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execvp(argv[0], argv.data());
-    }
-    _exit(127);
+    execProgram(launch.command);
   }
 
   if (launch.stdinFd >= 0) close(launch.stdinFd);

@@ -49,6 +49,18 @@ const char* quilloraPath();
 /// of what it wrote; `out` then keeps only that start.
 Outcome runQuillora(const Launch& launch);
 
+/// In a forked child: becomes `command` (looked up in PATH), or the built
+/// quillora when `command` is empty; exits with 127 if that fails.
+[[noreturn]] void execProgram(const std::vector<std::string>& command);
+
+/// A connected stream socket pair, [0] to read and [1] to write, closed on
+/// exec, with buffers as small as the system allows: a writer finds it full,
+/// and its writes cut short, as soon as the reader lags. False if it failed.
+bool smallSocketPair(int ends[2]);
+
+/// Puts descriptor `fd` in non-blocking mode.
+void setNonBlocking(int fd);
+
 /// Waits up to `limit` for child `pid` to end and stores its wait status (and
 /// resource use, if asked). A child still running then is killed and reaped,
 /// and the answer is false: it hung.
