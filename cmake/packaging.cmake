@@ -83,3 +83,23 @@ terminal or on answers piped in from a file or script.")
 endif()
 
 include(CPack)
+
+# What the build hands out, checked for real in a scratch folder (see the
+# script for what each check covers). A program built for another machine
+# runs through its emulator.
+set(package_test bash ${PROJECT_SOURCE_DIR}/tests/packaging_test.sh)
+set(package_test_args ${PROJECT_BINARY_DIR} ${QUILLORA_VERSION} ${CMAKE_CROSSCOMPILING_EMULATOR})
+if(UNIX AND NOT EMSCRIPTEN)
+  add_test(NAME install_into_prefix COMMAND ${package_test} install ${package_test_args})
+endif()
+if(QUILLORA_RELEASE AND WIN32)
+  add_test(NAME zip_package COMMAND ${package_test} zip ${package_test_args})
+elseif(QUILLORA_RELEASE AND NOT EMSCRIPTEN)
+  find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(DPKG_SHLIBDEPS)
+    add_test(NAME debian_package COMMAND ${package_test} deb ${package_test_args})
+  endif()
+  if(NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME source_dates COMMAND ${package_test} dates ${package_test_args})
+  endif()
+endif()

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "console.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 // The page's reads wait for the user to type, so they suspend the module
 // (Asyncify) until a line or the end of input arrives. A negative answer is
-// an error: the errno below, by position.
+// an error, which the JavaScript side names in `lastError` as node does
+// ("EBADF"); the table below turns the name into our errno.
 // The bodies are JavaScript, which clang-format would mangle.
 // clang-format off
 EM_ASYNC_JS(int, jsRead, (int fd, char* data, unsigned size), {
@@ -37,15 +39,32 @@ EM_JS(void, jsDiscardTypeAhead, (), {
 EM_JS(void, jsEndRun, (int status), {
   Module.quillora.endRun(status);
 });
+
+// The name is plain ASCII; longer ones are cut, and then match nothing.
+EM_JS(void, jsLastError, (char* name, unsigned size), {
+  const text = String(Module.quillora.lastError || '').slice(0, size - 1);
+  for (let i = 0; i < text.length; ++i) HEAPU8[name + i] = text.charCodeAt(i) & 0x7f;
+  HEAPU8[name + text.length] = 0;
+});
 // clang-format on
 
-// The errors the JavaScript side can name, in the order of its codes -1, -2, ...
-constexpr int kErrors[] = {EIO, EBADF, EISDIR, ENOSPC, EPIPE, EINVAL};
+struct NamedError {
+  std::string_view name;
+  int number;
+};
+
+// The errors whose names the program reports as themselves; any other is EIO.
+constexpr NamedError kErrors[] = {{"EIO", EIO},       {"EBADF", EBADF}, {"EISDIR", EISDIR},
+                                  {"ENOSPC", ENOSPC}, {"EPIPE", EPIPE}, {"EINVAL", EINVAL}};
 
 long result(int n) {
   if (n >= 0) return n;
-  const unsigned index = static_cast<unsigned>(-n - 1);
-  errno = index < sizeof kErrors / sizeof kErrors[0] ? kErrors[index] : EIO;
+  char name[16];
+  jsLastError(name, sizeof name);
+  errno = EIO;
+  for (const NamedError& error : kErrors) {
+    if (error.name == name) errno = error.number;
+  }
   return -1;
 }
 

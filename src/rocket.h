@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 
-/// Canopy forms of the main parachute, as stored in Rocket::chuteForm.
+/// Canopy forms of the main parachute: the values Rocket::chuteForm takes.
 enum ChuteForm : std::int32_t { Circular = 0, XForm = 1 };
 
 /// Everything one pass of the dialogue learns and computes about one rocket.
@@ -20,8 +20,9 @@ struct Rocket {
   std::int32_t ounces = 0;  ///< the weight as entered, in whole ounces
 
   /// Asks for the weight on `out` and reads it from `in` until it is greater
-  /// than 0, then derives pounds. Returns false, with ounces as it was, when the
-  /// dialogue cannot go on: input ended or failed, or output failed.
+  /// than 0, then derives pounds. Returns false when the dialogue cannot go on
+  /// (input ended or failed, or output failed); ounces is then not above 0:
+  /// -1, or the last weight read that was too small.
   bool getWeight(std::istream& in, std::ostream& out);
   void ouncesToPounds();
 

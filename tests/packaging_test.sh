@@ -1,45 +1,145 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix ("install"), or builds the Debian
-# package and unpacks it ("deb"), then runs the program from there.
-# Usage: packaging_test.sh install|deb BUILD_DIR VERSION
+# Every check of what the build hands out, each against the real thing in a
+# scratch folder:
+#   install  installs the build into a prefix and runs a session from there
+#   deb      builds the Debian package: its name and fields, lintian, the
+#            hardening of the program in it, its dates; then runs a session
+#   zip      builds the Windows zip: its files, line breaks, a stripped program
+#   dates    configures the sources afresh: the manual page's date follows
+#            SOURCE_DATE_EPOCH when set, and the last commit's date otherwise
+# Usage: packaging_test.sh MODE BUILD_DIR VERSION [LAUNCHER...]
+# LAUNCHER (an emulator such as qemu-aarch64 -L /usr/aarch64-linux-gnu) runs a
+# program built for another machine.
 set -euo pipefail
 mode=$1 build=$2 version=$3
+shift 3
+launcher=("$@")
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A short session, compared byte for byte.
+run_session() {
+  printf 'x\nn\n16\nn\nn\n' | "${launcher[@]}" "$1" >"$scratch/got"
+  printf '%s' $'Quillora\xAA Brellisto v'"$version"$' by the backyard rocketry workbench\n\n' \
+    $'\nDo you want an X-form or circular \'chute?(x/c) -> ' \
+    $'\nWill your rocket use a drogue \'chute? (y/n) -> ' \
+    $'\nYour rocket\'s weight in ounces? -> ' \
+    $'\n\nYour 1.00 pound rocket needs a 34.70 inch x-form parachute.\n' \
+    $'\nSee note about rocket parachute sizes?(y/n) -> ' \
+    $'\nCalculate a parachute size for another rocket?\n(y/n) -> ' \
+    $'\nThanks for using Quillora\xA8 May all your rockets land softly.\a' >"$scratch/want"
+  cmp "$scratch/got" "$scratch/want" || fail "the $mode program's session differs"
+}
+
+check_manual_page() {
+  gzip -t "$1" || fail "no gzipped manual page"
+  if command -v man >/dev/null; then
+    MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q 'size recovery parachutes' ||
+      fail "the manual page does not render"
+  fi
+}
+
+# The date the build stamps on what it makes: SOURCE_DATE_EPOCH if set, or
+# the last commit's.
+source_epoch() {
+  if [[ -n ${SOURCE_DATE_EPOCH:-} ]]; then
+    echo "$SOURCE_DATE_EPOCH"
+  else
+    git -C "$source_dir" log -1 --format=%ct 2>/dev/null || true
+  fi
+}
+
+# Hardened as Debian hardens its own programs (dpkg-buildflags, hardening=+all).
+check_hardening() {
+  local program=$1 commands=$build/compile_commands.json
+  readelf -hW "$program" | grep -q 'Type: *DYN' || fail "not a position-independent executable"
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "no RELRO segment"
+  readelf -dW "$program" | grep -Eq 'BIND_NOW|Flags:.* NOW' || fail "relocations not bound at start (-z now)"
+  readelf --dyn-syms -W "$program" | grep -q '__stack_chk_fail' || fail "no stack protector"
+  ! readelf -SW "$program" | grep -q '\.comment' || fail "the .comment section is still there"
+  # The program calls nothing that fortification would replace, so its flags
+  # are what shows that it would: every source compiled with them.
+  [[ -f $commands ]] || fail "no $commands to read the compile flags from"
+  local sources fortified
+  sources=$(grep -c '"file": ".*/src/[^"]*\.cc"' "$commands")
+  fortified=$(grep '"command"' "$commands" | grep '/src/' |
+    grep -- '-D_FORTIFY_SOURCE=2' | grep -c -- '-fstack-protector-strong' || true)
+  ((sources > 0 && fortified == sources)) ||
+    fail "$fortified of $sources sources compiled with -D_FORTIFY_SOURCE=2 -fstack-protector-strong"
+}
+
 case $mode in
   install)
     cmake --install "$build" --prefix "$scratch/root/usr" >/dev/null
+    check_manual_page "$scratch/root/usr/share/man/man1/quillora.1.gz"
+    run_session "$scratch/root/usr/bin/quillora"
     ;;
   deb)
     (cd "$build" && cpack -G DEB -B "$scratch/out" >/dev/null)
-    package="$scratch/out/quillora_${version}_$(dpkg --print-architecture).deb"
-    [[ -f $package ]] || fail "no package named $(basename "$package")"
+    packages=("$scratch"/out/quillora_*.deb)
+    ((${#packages[@]} == 1)) && [[ -f ${packages[0]} ]] || fail "not one package: ${packages[*]}"
+    package=${packages[0]}
+    arch=$(dpkg-deb -f "$package" Architecture)
+    [[ $(basename "$package") == "quillora_${version}_${arch}.deb" ]] ||
+      fail "the package is named $(basename "$package")"
     dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "Depends lacks libc6"
     dpkg-deb -f "$package" Section | grep -qx 'utils' || fail "Section is not utils"
+    # Dated as the build was configured to date it (see the dates mode).
+    epoch=$(sed -n 's/^set(CPACK_QUILLORA_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' \
+      "$build/CPackConfig.cmake")
+    if [[ -n $epoch ]]; then
+      want=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
+      got=$(dpkg-deb --fsys-tarfile "$package" | TZ=UTC tar -tv --full-time ./usr/bin/quillora |
+        awk '{ print $4, substr($5, 1, 5) }')
+      [[ $got == "$want" ]] || fail "the package's files are dated $got, not $want"
+    fi
+    if command -v lintian >/dev/null; then
+      found=$(lintian -EvIL +pedantic "$package" 2>&1 | sed '/^running with root privileges/d')
+      [[ -z $found ]] || fail "lintian: $found"
+    else
+      echo "lintian is not installed: the package is not linted"
+    fi
     dpkg-deb -x "$package" "$scratch/root"
+    check_hardening "$scratch/root/usr/bin/quillora"
+    check_manual_page "$scratch/root/usr/share/man/man1/quillora.1.gz"
+    run_session "$scratch/root/usr/bin/quillora"
+    ;;
+  zip)
+    (cd "$build" && cpack -G ZIP -B "$scratch/out" >/dev/null)
+    zip=$scratch/out/quillora-${version}-win64.zip
+    [[ -f $zip ]] || fail "no package named $(basename "$zip")"
+    (cd "$scratch" && unzip -q "$zip")
+    folder=$scratch/quillora-${version}-win64
+    for file in quillora.exe README LICENSE; do
+      [[ -f $folder/$file ]] || fail "the zip lacks $file"
+    done
+    for text in README LICENSE; do
+      grep -q $'\r$' "$folder/$text" || fail "$text lacks CR LF"
+      ! grep -q $'[^\r]$' "$folder/$text" || fail "$text has a bare LF"
+    done
+    ! objdump -h "$folder/quillora.exe" 2>/dev/null | grep -q debug ||
+      fail "quillora.exe is not stripped"
+    ;;
+  dates)
+    for epoch in 1000000000 ""; do
+      rm -rf "$scratch/configured"
+      if [[ -n $epoch ]]; then
+        SOURCE_DATE_EPOCH=$epoch cmake -S "$source_dir" -B "$scratch/configured" \
+          -DQUILLORA_TESTS=OFF >/dev/null
+      else
+        env -u SOURCE_DATE_EPOCH cmake -S "$source_dir" -B "$scratch/configured" \
+          -DQUILLORA_TESTS=OFF >/dev/null
+        epoch=$(unset SOURCE_DATE_EPOCH; source_epoch)
+      fi
+      [[ -n $epoch ]] || { echo "not a git checkout: no commit date to check"; continue; }
+      want=$(date -u -d "@$epoch" '+%Y-%m-%d')
+      grep -q "^\.TH QUILLORA 1 $want " "$scratch/configured/quillora.1" ||
+        fail "the manual page is not dated $want: $(grep '^\.TH' "$scratch/configured/quillora.1")"
+    done
     ;;
   *) fail "unknown mode $mode" ;;
 esac
-
-page="$scratch/root/usr/share/man/man1/quillora.1.gz"
-gzip -t "$page" || fail "no gzipped manual page"
-if command -v man >/dev/null; then
-  MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q 'size recovery parachutes' ||
-    fail "the manual page does not render"
-fi
-
-# A short session, compared byte for byte.
-printf 'x\nn\n16\nn\nn\n' | "$scratch/root/usr/bin/quillora" >"$scratch/got"
-printf '%s' $'Quillora\xAA Brellisto v0.2b by the backyard rocketry workbench\n\n' \
-  $'\nDo you want an X-form or circular \'chute?(x/c) -> ' \
-  $'\nWill your rocket use a drogue \'chute? (y/n) -> ' \
-  $'\nYour rocket\'s weight in ounces? -> ' \
-  $'\n\nYour 1.00 pound rocket needs a 34.70 inch x-form parachute.\n' \
-  $'\nSee note about rocket parachute sizes?(y/n) -> ' \
-  $'\nCalculate a parachute size for another rocket?\n(y/n) -> ' \
-  $'\nThanks for using Quillora\xA8 May all your rockets land softly.\a' >"$scratch/want"
-cmp "$scratch/got" "$scratch/want" || fail "the $mode program's session differs"
 echo "PASS: $mode"

@@ -5,9 +5,12 @@
 Module.quillora = (() => {
   const fs = require('fs');
   const tty = require('tty');
-  // The errors the module knows, in the order of its codes -1, -2, ...
-  const errors = ['EIO', 'EBADF', 'EISDIR', 'ENOSPC', 'EPIPE', 'EINVAL'];
-  const failure = (error) => -(errors.indexOf(error.code) + 1 || 1);
+  // A failure is -1, with the error's name (node's code, an errno name such
+  // as EBADF) left where the module asks for it.
+  const failure = (error) => {
+    Module.quillora.lastError = error.code;
+    return -1;
+  };
   // A descriptor left non-blocking answers EAGAIN: wait a moment, try again.
   const pause = new Int32Array(new SharedArrayBuffer(4));
   const retry = (operation) => {

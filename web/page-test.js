@@ -1,7 +1,7 @@
 // Opens the page from disk, alone in an empty folder, in headless Chromium
 // with every network request refused, types a whole session key by key, and
 // checks what the terminal shows.
-// Usage: node page-test.js QUILLORA_HTML CHROMIUM
+// Usage: node page-test.js QUILLORA_HTML CHROMIUM VERSION
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -9,7 +9,7 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const [pagePath, chromium] = process.argv.slice(2);
+const [pagePath, chromium, version] = process.argv.slice(2);
 
 // The terminal's text as the DOM holds it, one line per row, without the
 // blanks that pad each row (so a prompt's own trailing blank goes too).
@@ -69,7 +69,7 @@ async function main() {
     await page.click('#terminal');
 
     let shown = await waitForText(page, "circular 'chute?(x/c) ->");
-    assert.ok(shown.startsWith('Quillora\u2122 Brellisto v0.2b'), `the banner:\n${shown}`);
+    assert.ok(shown.startsWith(`Quillora\u2122 Brellisto v${version} `), `the banner:\n${shown}`);
 
     await answer(page, 'q', '-> q\n(x/c) ->');  // a wrong letter: the prompt again
     await answer(page, 'C', "drogue 'chute? (y/n) ->");

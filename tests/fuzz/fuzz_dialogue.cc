@@ -12,13 +12,12 @@
 #include <string_view>
 
 #include "dialogue.h"
+#include "dialogue_text.h"
 
 namespace {
 
-constexpr std::string_view kBanner =
-    "Quillora\xAA Brellisto v0.2b by the backyard rocketry workbench\n\n";
-constexpr std::string_view kClosing =
-    "\nThanks for using Quillora\xA8 May all your rockets land softly.\a";
+using text::kBanner;
+using text::kClosing;
 
 // A rocket takes at least five input bytes ("xn1yy") and writes well under a
 // kilobyte; a rejected answer takes one byte and writes one prompt. Even no

@@ -1,6 +1,6 @@
 # Cross-compiles a self-contained 64-bit Windows quillora.exe with Debian's
 # mingw-w64 (package g++-mingw-w64-x86-64-posix):
-#   cmake -S . -B build-windows --toolchain cmake/mingw-w64.cmake
+#   cmake -S . -B build-windows --toolchain cmake/toolchains/windows.cmake
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
