@@ -89,7 +89,7 @@ include(CPack)
 # runs through its emulator.
 set(package_test bash ${PROJECT_SOURCE_DIR}/tests/packaging_test.sh)
 set(package_test_args ${PROJECT_BINARY_DIR} ${QUILLORA_VERSION} ${CMAKE_CROSSCOMPILING_EMULATOR})
-if(UNIX AND NOT EMSCRIPTEN)
+if(UNIX AND NOT EMSCRIPTEN AND NOT QUILLORA_TARGET_BUILD)
   add_test(NAME install_into_prefix COMMAND ${package_test} install ${package_test_args})
 endif()
 if(QUILLORA_RELEASE AND WIN32)

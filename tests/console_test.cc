@@ -1,6 +1,7 @@
 // The end-of-run pause, on a pseudo-terminal: it shows only on a console,
 // waits for a fresh key press, and never waits once input has ended.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -50,6 +52,11 @@ class PtyProgram {
   }
 
   bool started() const { return pid_ > 0; }
+
+  // Another descriptor of the terminal, as the shell that started the program
+  // holds one: whatever the program leaves in the terminal's input is read
+  // from here once it has gone. Non-blocking; the caller closes it.
+  int openTerminal() const { return open(ptsname(master_), O_RDWR | O_NOCTTY | O_NONBLOCK); }
 
   void type(const std::string& keys) {
     ASSERT_EQ(write(master_, keys.data(), keys.size()),
@@ -118,6 +125,24 @@ TEST(ConsolePauseTest, NoWaitOnceInputHasEnded) {
   program.type("x\nn\n40\nn\n\x04");
   EXPECT_EQ(program.readUntil(kPause), kSession);
   EXPECT_EQ(program.exitStatus(), 0);
+}
+
+// Keys typed after Ctrl-D were meant for whatever reads the terminal next
+// (the shell): a run whose input has ended must not throw them away.
+TEST(ConsolePauseTest, KeysTypedAfterEndOfInputStayForTheShell) {
+  PtyProgram program;
+  ASSERT_TRUE(program.started());
+  const int terminal = program.openTerminal();
+  ASSERT_GE(terminal, 0);
+  program.type("x\nn\n\x04ls -l\n");
+  EXPECT_EQ(program.readUntil(kPause), kBanner + kAsked + kWeight + kClosing + kPause);
+  EXPECT_EQ(program.exitStatus(), 0);
+  pollfd ready{terminal, POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 5000), 1);
+  char line[64] = {};
+  EXPECT_EQ(read(terminal, line, sizeof line - 1), 6);
+  EXPECT_STREQ(line, "ls -l\n");
+  close(terminal);
 }
 
 TEST(ConsolePauseTest, NoWaitWhenAnswersComeFromAFile) {

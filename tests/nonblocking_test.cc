@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "dialogue_text.h"
 #include "program_runner.h"
@@ -62,6 +65,79 @@ TEST(NonBlockingTest, LateInputIsWaitedFor) {
                              kAgainOnce + kClosing);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.err, "");
+}
+
+// Answers that come at intervals into a non-blocking standard input whose
+// writer stays open until the program has ended, so that no hang-up ever
+// wakes a wait that asked for the wrong thing. The program must wait for each
+// answer without spinning, and see the end of input when it comes.
+class WaitingTest : public testing::Test {
+ protected:
+  static constexpr auto kPause = std::chrono::milliseconds(200);
+
+  // Runs the program while `answers` arrive one per pause; then the pipe is
+  // closed after one more pause if `endInput`, or else kept open until the
+  // program has ended.
+  Outcome runWhileTyping(std::vector<std::string> answers, bool endInput) {
+    Channel input(false);
+    setNonBlocking(input.ends[0]);
+    std::promise<void> programEnded;
+    std::thread typist([&, ended = programEnded.get_future()] {
+      sigset_t pipeSignal;  // see LateInputIsWaitedFor
+      sigemptyset(&pipeSignal);
+      sigaddset(&pipeSignal, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+      for (const std::string& answer : answers) {
+        std::this_thread::sleep_for(kPause);
+        if (write(input.ends[1], answer.data(), answer.size()) < 0) break;
+      }
+      if (endInput) {
+        std::this_thread::sleep_for(kPause);
+      } else {
+        ended.wait();
+      }
+      close(input.ends[1]);
+    });
+    Launch launch;
+    launch.stdinFd = input.ends[0];
+    launch.limit = std::chrono::seconds(20);
+    const auto start = std::chrono::steady_clock::now();
+    Outcome outcome = runQuillora(launch);
+    waitedMillis_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    programEnded.set_value();
+    typist.join();
+    return outcome;
+  }
+
+  // Waiting is sleeping: the program's CPU time is a small part of the time
+  // it spent waiting for its answers.
+  void expectSlept(const Outcome& outcome) const {
+    EXPECT_FALSE(outcome.timedOut);
+    EXPECT_LT(outcome.cpuMillis * 3, waitedMillis_)
+        << outcome.cpuMillis << " ms of CPU in " << waitedMillis_ << " ms";
+  }
+
+ private:
+  long waitedMillis_ = 0;
+};
+
+TEST_F(WaitingTest, AnswersOnAPipeThatStaysOpen) {
+  const Outcome outcome = runWhileTyping({"x\n", "n\n", "40\n", "y\n", "n\n"}, false);
+  EXPECT_EQ(outcome.out, kBanner + kAsked + kWeight + kXForm40 + kNoNote + kNote +
+                             kAgainOnce + kClosing);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.err, "");
+  expectSlept(outcome);
+}
+
+TEST_F(WaitingTest, InputEndsWhileTheProgramWaits) {
+  const Outcome outcome = runWhileTyping({"x\n", "n\n"}, true);
+  EXPECT_EQ(outcome.out, kBanner + kAsked + kWeight + kClosing);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.err, "");
+  expectSlept(outcome);
 }
 
 class SlowReaderTest : public testing::TestWithParam<bool> {};

@@ -102,17 +102,48 @@ bool smallSocketPair(int ends[2]) {
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-bool waitWithin(pid_t pid, std::chrono::milliseconds limit, int& status, rusage* usage) {
+namespace {
+
+// The system call counts of a child that has ended but is not yet reaped.
+void readCallCounts(pid_t pid, Outcome& outcome) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value) {
+    if (key == "syscr:") outcome.readCalls = value;
+    if (key == "syscw:") outcome.writeCalls = value;
+  }
+}
+
+}  // namespace
+
+bool waitWithin(pid_t pid, std::chrono::milliseconds limit, int& status, rusage* usage,
+                Outcome* outcome) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (wait4(pid, &status, WNOHANG, usage) == 0) {
+  bool ended = false;
+  for (;;) {
+    // Waited for without reaping, so that /proc still describes the child.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) break;
+    if (info.si_pid == pid) {
+      ended = true;
+      break;
+    }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
-      wait4(pid, &status, 0, usage);
-      return false;
+      break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return true;
+  if (ended && outcome) readCallCounts(pid, *outcome);
+  rusage used{};
+  wait4(pid, &status, 0, &used);
+  if (usage) *usage = used;
+  if (outcome) {
+    outcome->cpuMillis = (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000L +
+                         (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000L;
+  }
+  return ended;
 }
 
 Outcome runQuillora(const Launch& launch) {
@@ -156,7 +187,7 @@ Outcome runQuillora(const Launch& launch) {
   Outcome outcome;
   int status = 0;
   rusage usage{};
-  outcome.timedOut = !waitWithin(pid, std::chrono::minutes(1), status, &usage);
+  outcome.timedOut = !waitWithin(pid, launch.limit, status, &usage, &outcome);
   if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
   outcome.peakKiB = usage.ru_maxrss;

@@ -24,6 +24,8 @@ struct Launch {
   /// (pipes, sockets); the runner closes its own copies once the child has them.
   int stdinFd = -1;
   int stdoutFd = -1;
+  /// How long the program may take before it counts as hung and is killed.
+  std::chrono::milliseconds limit = std::chrono::minutes(1);
 };
 
 struct Outcome {
@@ -34,6 +36,9 @@ struct Outcome {
   bool timedOut = false;  ///< killed after a generous limit: it hung
   bool overran = false;   ///< stopped for writing more than kOutputCap bytes
   long peakKiB = 0;       ///< the child's maximum resident set size
+  long cpuMillis = 0;     ///< the child's user and system CPU time
+  long readCalls = -1;    ///< read system calls it made (-1: unknown)
+  long writeCalls = -1;   ///< write system calls it made (-1: unknown)
 };
 
 /// More output than any session test can mean: a program that writes this much
@@ -63,9 +68,11 @@ void setNonBlocking(int fd);
 
 /// Waits up to `limit` for child `pid` to end and stores its wait status (and
 /// resource use, if asked). A child still running then is killed and reaped,
-/// and the answer is false: it hung.
+/// and the answer is false: it hung. With `outcome`, also records its CPU
+/// time and, where the system keeps them (/proc/PID/io), its read and write
+/// calls, taken after it ended and before it is reaped.
 bool waitWithin(pid_t pid, std::chrono::milliseconds limit, int& status,
-                rusage* usage = nullptr);
+                rusage* usage = nullptr, Outcome* outcome = nullptr);
 
 /// A fresh scratch directory, removed with everything in it on destruction.
 class ScratchDir {

@@ -35,6 +35,9 @@ const Weight kWeights[] = {
      "Your 134217727.94 pound rocket needs a 402013.00 inch x-form parachute.\n"},
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Weight& weight, std::ostream* os) { *os << weight.ounces << " ounces"; }
+
 class SizingTest : public testing::TestWithParam<Weight> {
  protected:
   Rocket rocketOf(char form, char drogue) const {
