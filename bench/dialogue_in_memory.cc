@@ -27,7 +27,8 @@ class NullBuf : public std::streambuf {
  protected:
   int_type overflow(int_type ch) override {
     drain();
-    if (!traits_type::eq_int_type(ch, traits_type::eof())) sputc(traits_type::to_char_type(ch));
+    if (!traits_type::eq_int_type(ch, traits_type::eof()))
+      sputc(traits_type::to_char_type(ch));
     return traits_type::not_eof(ch);
   }
   int sync() override {

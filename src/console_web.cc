@@ -54,8 +54,9 @@ struct NamedError {
 };
 
 // The errors whose names the program reports as themselves; any other is EIO.
-constexpr NamedError kErrors[] = {{"EIO", EIO},       {"EBADF", EBADF}, {"EISDIR", EISDIR},
-                                  {"ENOSPC", ENOSPC}, {"EPIPE", EPIPE}, {"EINVAL", EINVAL}};
+constexpr NamedError kErrors[] = {{"EIO", EIO},       {"EBADF", EBADF},
+                                  {"EISDIR", EISDIR}, {"ENOSPC", ENOSPC},
+                                  {"EPIPE", EPIPE},   {"EINVAL", EINVAL}};
 
 long result(int n) {
   if (n >= 0) return n;

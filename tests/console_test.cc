@@ -56,7 +56,9 @@ class PtyProgram {
   // Another descriptor of the terminal, as the shell that started the program
   // holds one: whatever the program leaves in the terminal's input is read
   // from here once it has gone. Non-blocking; the caller closes it.
-  int openTerminal() const { return open(ptsname(master_), O_RDWR | O_NOCTTY | O_NONBLOCK); }
+  int openTerminal() const {
+    return open(ptsname(master_), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  }
 
   void type(const std::string& keys) {
     ASSERT_EQ(write(master_, keys.data(), keys.size()),

@@ -124,7 +124,8 @@ bool waitWithin(pid_t pid, std::chrono::milliseconds limit, int& status, rusage*
   for (;;) {
     // Waited for without reaping, so that /proc still describes the child.
     siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) break;
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+      break;
     if (info.si_pid == pid) {
       ended = true;
       break;

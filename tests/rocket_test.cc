@@ -36,7 +36,9 @@ const Weight kWeights[] = {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const Weight& weight, std::ostream* os) { *os << weight.ounces << " ounces"; }
+void PrintTo(const Weight& weight, std::ostream* os) {
+  *os << weight.ounces << " ounces";
+}
 
 class SizingTest : public testing::TestWithParam<Weight> {
  protected:

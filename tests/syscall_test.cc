@@ -15,7 +15,8 @@ namespace {
 // unless it is the last.
 std::string rockets(int count) {
   std::string input;
-  for (int i = 1; i <= count; ++i) input += i < count ? "x\nn\n40\nn\ny\n" : "x\nn\n40\nn\nn\n";
+  for (int i = 1; i <= count; ++i)
+    input += i < count ? "x\nn\n40\nn\ny\n" : "x\nn\n40\nn\nn\n";
   return input;
 }
 
@@ -28,7 +29,8 @@ constexpr long kFlushesPerRocket = 9;
 constexpr long kInputBuffer = 4096;
 
 TEST(SystemCallTest, OneWritePerFlushAndReadsAWholeBufferAtATime) {
-  if (!std::ifstream("/proc/self/io")) GTEST_SKIP() << "no /proc/PID/io to count calls with";
+  if (!std::ifstream("/proc/self/io"))
+    GTEST_SKIP() << "no /proc/PID/io to count calls with";
   Launch one, many;
   one.input = rockets(1);
   many.input = rockets(1000);
