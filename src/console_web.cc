@@ -25,7 +25,8 @@ EM_ASYNC_JS(int, jsRead, (int fd, char* data, unsigned size), {
 });
 
 EM_JS(int, jsWrite, (int fd, const char* data, unsigned size), {
-  return Module.quillora.write(fd, HEAPU8.slice(data, data + size));
+  // A view, not a copy: both consoles are done with it before they return.
+  return Module.quillora.write(fd, HEAPU8.subarray(data, data + size));
 });
 
 EM_JS(int, jsOutputIsInteractive, (), {
@@ -42,7 +43,7 @@ EM_JS(void, jsEndRun, (int status), {
 
 // The name is plain ASCII; longer ones are cut, and then match nothing.
 EM_JS(void, jsLastError, (char* name, unsigned size), {
-  const text = String(Module.quillora.lastError || '').slice(0, size - 1);
+  const text = String(Module.quillora.lastError || "EIO").slice(0, size - 1);
   for (let i = 0; i < text.length; ++i) HEAPU8[name + i] = text.charCodeAt(i) & 0x7f;
   HEAPU8[name + text.length] = 0;
 });

@@ -1,0 +1,274 @@
+// The fault table, against a build for another machine through its launcher
+// (qemu-user, Wine, node): broken and closed streams, a reader that goes
+// away, a huge number, descriptors in non-blocking mode and a console. Each
+// case ends as it does for the native program; where one cannot apply to a
+// launcher, the table says why.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "dialogue_text.h"
+#include "program_runner.h"
+#include "target.h"
+
+using namespace text;
+
+namespace {
+
+const std::string kXForm40 =
+    sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n");
+const std::string kOneRocket = "x\nn\n40\nn\nn\n";
+
+// Why a case cannot apply under Wine: the Windows C runtime under it knows no
+// POSIX descriptor states, so these are the native program's alone there.
+constexpr const char* kWindowsWhy =
+    "the Windows runtime under Wine maps Unix descriptor errors its own way";
+
+struct BrokenStream {
+  const char* name;
+  Launch launch;
+  std::string output;  // after the banner; empty when output is not captured
+  std::string error;
+};
+
+void PrintTo(const BrokenStream& c, std::ostream* os) { *os << c.name; }
+
+Launch withStdin(const char* path, bool closed = false) {
+  Launch launch;
+  launch.stdinPath = path;
+  launch.closeStdin = closed;
+  return launch;
+}
+
+Launch withStdout(const char* path, bool closed = false) {
+  Launch launch;
+  launch.input = kOneRocket;
+  launch.stdoutPath = path;
+  launch.closeStdout = closed;
+  return launch;
+}
+
+class TargetBrokenStreamTest : public testing::TestWithParam<BrokenStream> {};
+
+TEST_P(TargetBrokenStreamTest, FailsWithOneLineAndStatusOne) {
+  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+  BrokenStream c = GetParam();
+  c.launch.command = target().command;
+  const Outcome outcome = runQuillora(c.launch);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, c.error);
+  if (c.launch.stdoutPath.empty() && !c.launch.closeStdout) {
+    EXPECT_EQ(outcome.out, kBanner + c.output);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, TargetBrokenStreamTest,
+    testing::Values(
+        BrokenStream{"StdinIsADirectory", withStdin("/"), kForm + kXC + kClosing,
+                     "quillora: error reading standard input: Is a directory\n"},
+        BrokenStream{"StdinClosed", withStdin("", true), kForm + kXC + kClosing,
+                     "quillora: error reading standard input: Bad file descriptor\n"},
+        BrokenStream{
+            "StdoutIsFull", withStdout("/dev/full"), "",
+            "quillora: error writing standard output: No space left on device\n"},
+        BrokenStream{"StdoutClosed", withStdout("", true), "",
+                     "quillora: error writing standard output: Bad file descriptor\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The reader takes a little output and goes away while answers keep coming:
+// the run ends quietly, as a shell sees a program killed by SIGPIPE (status
+// 141, which is how node, where that signal is ignored, ends it too).
+TEST(TargetReaderGoneTest, EndsQuietlyAsBySigpipe) {
+  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+  int out[2];
+  int err[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    if (!freopen("/dev/zero", "r", stdin)) _exit(126);
+    execProgram(target().command);
+  }
+  close(out[1]);
+  close(err[1]);
+  char some[4096];
+  for (int i = 0; i < 4; ++i) {
+    if (read(out[0], some, sizeof some) <= 0) break;
+  }
+  close(out[0]);
+  int status = 0;
+  ASSERT_TRUE(waitWithin(pid, std::chrono::minutes(1), status));
+  std::string said;
+  for (ssize_t n = 0; (n = read(err[0], some, sizeof some)) > 0;) said.append(some, n);
+  close(err[0]);
+  const bool bySigpipe = WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE;
+  const bool as141 = WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGPIPE;
+  EXPECT_TRUE(bySigpipe || as141) << "wait status " << status;
+  EXPECT_EQ(said, "");
+}
+
+// A huge number streams through: the program's memory stays within a few MiB
+// of what a one-rocket run takes under the same launcher, and does not grow
+// with the number's length. Node's allowance is larger: V8's young generation
+// grows to 16 MiB under any steady allocation (each read makes a little
+// garbage), the same for a 20 MiB number as for a 200 MiB one.
+class TargetBigInputTest : public testing::Test {
+ protected:
+  Outcome runWithNumber(std::size_t digits) {
+    Launch launch;
+    launch.command = target().command;
+    launch.stdinPath = scratch_.file("in");
+    {
+      std::ofstream file(launch.stdinPath, std::ios::binary);
+      file << target().lineBreaks("x\nn\n");
+      const std::string piece(1 << 16, '7');
+      for (std::size_t left = digits; left > 0; left -= std::min(left, piece.size())) {
+        file.write(piece.data(),
+                   static_cast<std::streamsize>(std::min(left, piece.size())));
+      }
+      file << target().lineBreaks("\n40\nn\nn\n");
+    }
+    launch.limit = std::chrono::minutes(5);
+    Outcome outcome = runQuillora(launch);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.out,
+              target().lineBreaks(kBanner + kAsked + repeat(kWeight, 2) + kXForm40 +
+                                  kNoNote + kAgainOnce + kClosing));
+    return outcome;
+  }
+
+ private:
+  ScratchDir scratch_;
+};
+
+TEST_F(TargetBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
+  Launch one;
+  one.command = target().command;
+  one.input = target().lineBreaks(kOneRocket);
+  const Outcome small = runQuillora(one);
+  ASSERT_EQ(small.exitCode, 0);
+  const Outcome tenth = runWithNumber(std::size_t{20} << 20);
+  const Outcome big = runWithNumber(std::size_t{200} << 20);
+  const long allowanceKiB = (target().launcher() == "node" ? 16 : 8) * 1024;
+  EXPECT_LT(big.peakKiB, small.peakKiB + allowanceKiB) << "one rocket: " << small.peakKiB;
+  EXPECT_LT(big.peakKiB, tenth.peakKiB + 2 * 1024)
+      << "a 20 MiB number: " << tenth.peakKiB;
+  RecordProperty("peakKiB", std::to_string(big.peakKiB));
+}
+
+// Standard input in non-blocking mode, its writer open until the program has
+// ended, answers arriving late: each is waited for.
+TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
+  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+  int input[2];
+  ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+  setNonBlocking(input[0]);
+  bool done = false;
+  std::thread typist([&] {
+    for (const char* answer : {"x\n", "n\n", "40\n", "y\n", "n\n"}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (write(input[1], answer, std::strlen(answer)) < 0) break;
+    }
+    while (!__atomic_load_n(&done, __ATOMIC_ACQUIRE)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    close(input[1]);
+  });
+  Launch launch;
+  launch.command = target().command;
+  launch.stdinFd = input[0];
+  launch.limit = std::chrono::seconds(30);
+  const Outcome outcome = runQuillora(launch);
+  __atomic_store_n(&done, true, __ATOMIC_RELEASE);
+  typist.join();
+  EXPECT_FALSE(outcome.timedOut);
+  EXPECT_EQ(outcome.out, kBanner + kAsked + kWeight + kXForm40 + kNoNote + kNote +
+                             kAgainOnce + kClosing);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.err, "");
+}
+
+// Standard output in non-blocking mode on a small pipe that a slow reader
+// drains: every byte arrives.
+TEST(TargetNonBlockingTest, SlowReaderOnANonBlockingPipe) {
+  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+  const int rockets = 300;
+  std::string input, expected = kBanner;
+  for (int i = 0; i < rockets; ++i) {
+    input += i + 1 < rockets ? "x\nn\n40\ny\ny\n" : "x\nn\n40\ny\nn\n";
+    expected += kAsked + kWeight + kXForm40 + kNoNote + kNote + kAgainOnce;
+  }
+  expected += kClosing;
+  int output[2];
+  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+  fcntl(output[1], F_SETPIPE_SZ, 4096);
+  setNonBlocking(output[1]);
+  std::string received;
+  std::thread reader([&] {
+    char chunk[1024];
+    ssize_t n = 0;
+    int reads = 0;
+    while ((n = read(output[0], chunk, sizeof chunk)) > 0 &&
+           received.size() < kOutputCap) {
+      received.append(chunk, static_cast<std::size_t>(n));
+      if (++reads % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    close(output[0]);
+  });
+  Launch launch;
+  launch.command = target().command;
+  launch.input = input;
+  launch.stdoutFd = output[1];
+  const Outcome outcome = runQuillora(launch);
+  reader.join();
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(received == expected)
+      << received.size() << " of " << expected.size() << " bytes";
+}
+
+// Standard output on a terminal, answers from a file: the run ends with the
+// pause text, and does not wait, since input has ended.
+TEST(TargetConsoleTest, PauseWhenOutputIsATerminal) {
+  if (target().launcher() == "wine")
+    GTEST_SKIP() << "Wine has no Windows console on a pty";
+  ScratchDir scratch;
+  writeFile(scratch.file("answers"), kOneRocket);
+  termios mode{};
+  mode.c_cflag = CS8 | CREAD;
+  mode.c_lflag = ICANON;
+  mode.c_cc[VEOF] = 4;
+  mode.c_cc[VMIN] = 1;
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, &mode, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (!freopen(scratch.file("answers").c_str(), "r", stdin)) _exit(126);
+    execProgram(target().command);
+  }
+  std::string seen;
+  char chunk[4096];
+  for (ssize_t n = 0; (n = read(master, chunk, sizeof chunk)) > 0;) seen.append(chunk, n);
+  close(master);
+  int status = 0;
+  ASSERT_TRUE(waitWithin(pid, std::chrono::seconds(30), status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(seen, kBanner + kAsked + kWeight + kXForm40 + kNoNote + kAgainOnce +
+                      kClosing + kPause);
+}
+
+}  // namespace

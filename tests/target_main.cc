@@ -1,0 +1,66 @@
+// target_tests: the tests of a build for another machine, run through its
+// launcher.
+// Usage: target_tests [--crlf] LAUNCHER... PROGRAM
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "target.h"
+
+namespace {
+
+Target theTarget;
+
+// Preparing a Wine prefix takes seconds; a persistent server makes every run
+// after it quick.
+class WineServer : public testing::Environment {
+ public:
+  void SetUp() override {
+    // wineserver says no when a server for the prefix already runs: fine too.
+    std::system("wineserver --persistent");
+    ASSERT_EQ(std::system("wineboot --init >/dev/null 2>&1"), 0);
+  }
+  void TearDown() override { std::system("wineserver --kill"); }
+};
+
+}  // namespace
+
+const Target& target() { return theTarget; }
+
+std::string Target::launcher() const {
+  if (command.size() < 2) return "";
+  const std::string& path = command.front();
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+// Line feeds as Windows writes them: each one not already after a carriage
+// return gets one. Elsewhere, the text as it is.
+std::string Target::lineBreaks(const std::string& text) const {
+  if (!crlf) return text;
+  std::string converted;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) converted += '\r';
+    converted += text[i];
+  }
+  return converted;
+}
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--crlf") == 0) {
+      theTarget.crlf = true;
+    } else {
+      theTarget.command.push_back(argv[i]);
+    }
+  }
+  if (theTarget.command.empty()) {
+    std::fprintf(stderr, "usage: %s [--crlf] LAUNCHER... PROGRAM\n", argv[0]);
+    return 2;
+  }
+  if (theTarget.launcher() == "wine") testing::AddGlobalTestEnvironment(new WineServer);
+  return RUN_ALL_TESTS();
+}
