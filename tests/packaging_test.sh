@@ -55,11 +55,17 @@ source_epoch() {
 # Hardened as Debian hardens its own programs (dpkg-buildflags, hardening=+all).
 check_hardening() {
   local program=$1 commands=$build/compile_commands.json
-  readelf -hW "$program" | grep -q 'Type: *DYN' || fail "not a position-independent executable"
-  readelf -lW "$program" | grep -q GNU_RELRO || fail "no RELRO segment"
-  readelf -dW "$program" | grep -Eq 'BIND_NOW|Flags:.* NOW' || fail "relocations not bound at start (-z now)"
-  readelf --dyn-syms -W "$program" | grep -q '__stack_chk_fail' || fail "no stack protector"
-  ! readelf -SW "$program" | grep -q '\.comment' || fail "the .comment section is still there"
+  # Each listing is read whole first: grep -q would stop reading early, and
+  # the pipe's writer would die of SIGPIPE, which pipefail counts as failure.
+  local header segments dynamic symbols sections
+  header=$(readelf -hW "$program") segments=$(readelf -lW "$program")
+  dynamic=$(readelf -dW "$program") symbols=$(readelf --dyn-syms -W "$program")
+  sections=$(readelf -SW "$program")
+  grep -q 'Type: *DYN' <<<"$header" || fail "not a position-independent executable"
+  grep -q GNU_RELRO <<<"$segments" || fail "no RELRO segment"
+  grep -Eq 'BIND_NOW|Flags:.* NOW' <<<"$dynamic" || fail "relocations not bound at start (-z now)"
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
+  ! grep -q '\.comment' <<<"$sections" || fail "the .comment section is still there"
   # The program calls nothing that fortification would replace, so its flags
   # are what shows that it would: every source compiled with them.
   [[ -f $commands ]] || fail "no $commands to read the compile flags from"

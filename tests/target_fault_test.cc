@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -163,7 +164,8 @@ TEST_F(TargetBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
   ASSERT_EQ(small.exitCode, 0);
   const Outcome tenth = runWithNumber(std::size_t{20} << 20);
   const Outcome big = runWithNumber(std::size_t{200} << 20);
-  const long allowanceKiB = (target().launcher() == "node" ? 16 : 8) * 1024;
+  const bool node = target().launcher().rfind("node", 0) == 0;  // node or nodejs
+  const long allowanceKiB = (node ? 16 : 8) * 1024;
   EXPECT_LT(big.peakKiB, small.peakKiB + allowanceKiB) << "one rocket: " << small.peakKiB;
   EXPECT_LT(big.peakKiB, tenth.peakKiB + 2 * 1024)
       << "a 20 MiB number: " << tenth.peakKiB;
@@ -179,6 +181,12 @@ TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
   setNonBlocking(input[0]);
   bool done = false;
   std::thread typist([&] {
+    // Should the program end early, a write fails with EPIPE instead of
+    // killing the test; the signal stays pending on this thread alone.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     for (const char* answer : {"x\n", "n\n", "40\n", "y\n", "n\n"}) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       if (write(input[1], answer, std::strlen(answer)) < 0) break;
