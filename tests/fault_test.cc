@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "broken_streams.h"
 #include "dialogue_text.h"
 #include "program_runner.h"
 
@@ -19,30 +20,6 @@ namespace {
 const std::string kDeclined = kNoNote + kAgainOnce + kClosing;
 const std::string kXForm40Declined =
     sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n") + kDeclined;
-
-struct BrokenStream {
-  const char* name;
-  Launch launch;
-  std::string output;  // after the banner; unused when output is not captured
-  std::string error;
-};
-
-Launch withStdin(const char* path, bool closed = false) {
-  Launch launch;
-  launch.stdinPath = path;
-  launch.closeStdin = closed;
-  return launch;
-}
-
-Launch withStdout(const char* path, bool closed = false) {
-  Launch launch;
-  launch.input = "x\nn\n40\nn\nn\n";
-  launch.stdoutPath = path;
-  launch.closeStdout = closed;
-  return launch;
-}
-
-void PrintTo(const BrokenStream& c, std::ostream* os) { *os << c.name; }
 
 class BrokenStreamTest : public testing::TestWithParam<BrokenStream> {};
 
@@ -56,19 +33,9 @@ TEST_P(BrokenStreamTest, FailsWithOneLineAndStatusOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, BrokenStreamTest,
-    testing::Values(
-        BrokenStream{"StdinIsADirectory", withStdin("/"), kForm + kXC + kClosing,
-                     "quillora: error reading standard input: Is a directory\n"},
-        BrokenStream{"StdinClosed", withStdin("", true), kForm + kXC + kClosing,
-                     "quillora: error reading standard input: Bad file descriptor\n"},
-        BrokenStream{
-            "StdoutIsFull", withStdout("/dev/full"), "",
-            "quillora: error writing standard output: No space left on device\n"},
-        BrokenStream{"StdoutClosed", withStdout("", true), "",
-                     "quillora: error writing standard output: Bad file descriptor\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, BrokenStreamTest,
+                         testing::ValuesIn(brokenStreamTable()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Reads a little of quillora's output, then goes away while endless answers
 // (NUL bytes, each a wrong answer) keep coming. Returns the wait status.

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -45,12 +44,7 @@ TEST(NonBlockingTest, LateInputIsWaitedFor) {
   // Each answer arrives well after the program has asked for it, so every
   // read first finds the pipe empty.
   std::thread typist([&input] {
-    // Should the program end early, a write fails with EPIPE instead of
-    // killing the test; the signal stays pending on this thread alone.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    blockSigpipeOnThisThread();
     for (const char* answer : {"x\n", "n\n", "40\n", "y\n", "n\n"}) {
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
       if (write(input.ends[1], answer, std::strlen(answer)) < 0) break;
@@ -83,10 +77,7 @@ class WaitingTest : public testing::Test {
     setNonBlocking(input.ends[0]);
     std::promise<void> programEnded;
     std::thread typist([&, ended = programEnded.get_future()] {
-      sigset_t pipeSignal;  // see LateInputIsWaitedFor
-      sigemptyset(&pipeSignal);
-      sigaddset(&pipeSignal, SIGPIPE);
-      pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+      blockSigpipeOnThisThread();
       for (const std::string& answer : answers) {
         std::this_thread::sleep_for(kPause);
         if (write(input.ends[1], answer.data(), answer.size()) < 0) break;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -98,6 +99,13 @@ bool smallSocketPair(int ends[2]) {
   setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
   setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
   return true;
+}
+
+void blockSigpipeOnThisThread() {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
 }
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }

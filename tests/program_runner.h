@@ -63,6 +63,11 @@ Outcome runQuillora(const Launch& launch);
 /// and its writes cut short, as soon as the reader lags. False if it failed.
 bool smallSocketPair(int ends[2]);
 
+/// For a thread that feeds the program: should the program end early, the
+/// thread's writes fail with EPIPE instead of SIGPIPE killing the test (the
+/// signal stays pending on this thread alone).
+void blockSigpipeOnThisThread();
+
 /// Puts descriptor `fd` in non-blocking mode.
 void setNonBlocking(int fd);
 

@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,6 +18,7 @@
 #include <fstream>
 #include <thread>
 
+#include "broken_streams.h"
 #include "dialogue_text.h"
 #include "program_runner.h"
 #include "target.h"
@@ -36,30 +36,6 @@ const std::string kOneRocket = "x\nn\n40\nn\nn\n";
 constexpr const char* kWindowsWhy =
     "the Windows runtime under Wine maps Unix descriptor errors its own way";
 
-struct BrokenStream {
-  const char* name;
-  Launch launch;
-  std::string output;  // after the banner; empty when output is not captured
-  std::string error;
-};
-
-void PrintTo(const BrokenStream& c, std::ostream* os) { *os << c.name; }
-
-Launch withStdin(const char* path, bool closed = false) {
-  Launch launch;
-  launch.stdinPath = path;
-  launch.closeStdin = closed;
-  return launch;
-}
-
-Launch withStdout(const char* path, bool closed = false) {
-  Launch launch;
-  launch.input = kOneRocket;
-  launch.stdoutPath = path;
-  launch.closeStdout = closed;
-  return launch;
-}
-
 class TargetBrokenStreamTest : public testing::TestWithParam<BrokenStream> {};
 
 TEST_P(TargetBrokenStreamTest, FailsWithOneLineAndStatusOne) {
@@ -74,19 +50,9 @@ TEST_P(TargetBrokenStreamTest, FailsWithOneLineAndStatusOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, TargetBrokenStreamTest,
-    testing::Values(
-        BrokenStream{"StdinIsADirectory", withStdin("/"), kForm + kXC + kClosing,
-                     "quillora: error reading standard input: Is a directory\n"},
-        BrokenStream{"StdinClosed", withStdin("", true), kForm + kXC + kClosing,
-                     "quillora: error reading standard input: Bad file descriptor\n"},
-        BrokenStream{
-            "StdoutIsFull", withStdout("/dev/full"), "",
-            "quillora: error writing standard output: No space left on device\n"},
-        BrokenStream{"StdoutClosed", withStdout("", true), "",
-                     "quillora: error writing standard output: Bad file descriptor\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Streams, TargetBrokenStreamTest,
+                         testing::ValuesIn(brokenStreamTable()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The reader takes a little output and goes away while answers keep coming:
 // the run ends quietly, as a shell sees a program killed by SIGPIPE (status
@@ -181,12 +147,7 @@ TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
   setNonBlocking(input[0]);
   bool done = false;
   std::thread typist([&] {
-    // Should the program end early, a write fails with EPIPE instead of
-    // killing the test; the signal stays pending on this thread alone.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    blockSigpipeOnThisThread();
     for (const char* answer : {"x\n", "n\n", "40\n", "y\n", "n\n"}) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       if (write(input[1], answer, std::strlen(answer)) < 0) break;

@@ -1,0 +1,38 @@
+#include "broken_streams.h"
+
+#include "dialogue_text.h"
+
+using namespace text;
+
+namespace {
+
+Launch withStdin(const char* path, bool closed = false) {
+  Launch launch;
+  launch.stdinPath = path;
+  launch.closeStdin = closed;
+  return launch;
+}
+
+Launch withStdout(const char* path, bool closed = false) {
+  Launch launch;
+  launch.input = "x\nn\n40\nn\nn\n";
+  launch.stdoutPath = path;
+  launch.closeStdout = closed;
+  return launch;
+}
+
+}  // namespace
+
+const std::vector<BrokenStream>& brokenStreamTable() {
+  static const std::vector<BrokenStream> table = {
+      {"StdinIsADirectory", withStdin("/"), kForm + kXC + kClosing,
+       "quillora: error reading standard input: Is a directory\n"},
+      {"StdinClosed", withStdin("", true), kForm + kXC + kClosing,
+       "quillora: error reading standard input: Bad file descriptor\n"},
+      {"StdoutIsFull", withStdout("/dev/full"), "",
+       "quillora: error writing standard output: No space left on device\n"},
+      {"StdoutClosed", withStdout("", true), "",
+       "quillora: error writing standard output: Bad file descriptor\n"},
+  };
+  return table;
+}

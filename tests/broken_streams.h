@@ -1,0 +1,26 @@
+// Standard streams that are broken, closed or of the wrong kind: each must end
+// the run with status 1 and one line naming the problem, on every target.
+
+#ifndef QUILLORA_TESTS_BROKEN_STREAMS_H_
+#define QUILLORA_TESTS_BROKEN_STREAMS_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+struct BrokenStream {
+  const char* name;
+  Launch launch;
+  std::string output;  // after the banner; unused when output is not captured
+  std::string error;
+};
+
+/// Names the case in test listings instead of dumping its bytes.
+inline void PrintTo(const BrokenStream& c, std::ostream* os) { *os << c.name; }
+
+/// The table; each launch runs the built quillora until a command is set.
+const std::vector<BrokenStream>& brokenStreamTable();
+
+#endif  // QUILLORA_TESTS_BROKEN_STREAMS_H_
