@@ -1,5 +1,6 @@
 # Packages of the installed files: a Debian package where the target is Linux,
-# a zip where it is Windows (cpack in the build tree, or a workflow preset).
+# a tarball where the program is linked statically for any Linux, a zip where
+# the target is Windows (cpack in the build tree, or a workflow preset).
 
 set(CPACK_PACKAGE_NAME quillora)
 set(CPACK_PACKAGE_VERSION ${QUILLORA_VERSION})
@@ -25,6 +26,12 @@ if(WIN32)
   endforeach()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_VERSION}-win64)
+elseif(QUILLORA_STATIC)
+  # One folder named as the tarball: the program, its manual page, README and
+  # LICENSE.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-linux)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -89,11 +96,13 @@ include(CPack)
 # runs through its emulator.
 set(package_test bash ${PROJECT_SOURCE_DIR}/tests/packaging_test.sh)
 set(package_test_args ${PROJECT_BINARY_DIR} ${QUILLORA_VERSION} ${CMAKE_CROSSCOMPILING_EMULATOR})
-if(UNIX AND NOT EMSCRIPTEN AND NOT QUILLORA_TARGET_BUILD)
+if(UNIX AND NOT EMSCRIPTEN AND NOT QUILLORA_TARGET_BUILD AND NOT QUILLORA_STATIC)
   add_test(NAME install_into_prefix COMMAND ${package_test} install ${package_test_args})
 endif()
 if(QUILLORA_RELEASE AND WIN32)
   add_test(NAME zip_package COMMAND ${package_test} zip ${package_test_args})
+elseif(QUILLORA_STATIC)
+  add_test(NAME static_tarball COMMAND ${package_test} tar ${package_test_args})
 elseif(QUILLORA_RELEASE AND NOT EMSCRIPTEN)
   find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(DPKG_SHLIBDEPS)

@@ -5,6 +5,9 @@
 #   deb      builds the Debian package: its name and fields, lintian, the
 #            hardening of the program in it, its dates; then runs a session
 #   zip      builds the Windows zip: its files, line breaks, a stripped program
+#   tar      builds the static program's tarball: its one folder and files,
+#            their dates, a program that needs nothing outside itself (run
+#            in an empty root where the program is native), its hardening
 #   dates    configures the sources afresh: the manual page's date follows
 #            SOURCE_DATE_EPOCH when set, and the last commit's date otherwise
 # Usage: packaging_test.sh MODE BUILD_DIR VERSION [LAUNCHER...]
@@ -20,9 +23,12 @@ trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A short session, compared byte for byte.
+# A short session, compared byte for byte. Arguments: the command that runs
+# the program (the launcher and the program's path, by default).
 run_session() {
-  printf 'x\nn\n16\nn\nn\n' | "${launcher[@]}" "$1" >"$scratch/got"
+  local command=("$@")
+  ((${#command[@]} > 1)) || command=("${launcher[@]}" "$1")
+  printf 'x\nn\n16\nn\nn\n' | "${command[@]}" >"$scratch/got"
   printf '%s' $'Quillora\xAA Brellisto v'"$version"$' by the backyard rocketry workbench\n\n' \
     $'\nDo you want an X-form or circular \'chute?(x/c) -> ' \
     $'\nWill your rocket use a drogue \'chute? (y/n) -> ' \
@@ -35,7 +41,8 @@ run_session() {
 }
 
 check_manual_page() {
-  gzip -t "$1" || fail "no gzipped manual page"
+  [[ $1 != *.gz ]] || gzip -t "$1" || fail "no gzipped manual page"
+  [[ -f $1 ]] || fail "no manual page $1"
   if command -v man >/dev/null; then
     MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q 'size recovery parachutes' ||
       fail "the manual page does not render"
@@ -53,18 +60,39 @@ source_epoch() {
 }
 
 # Hardened as Debian hardens its own programs (dpkg-buildflags, hardening=+all).
+# Each listing is read whole first: grep -q would stop reading early, and the
+# pipe's writer would die of SIGPIPE, which pipefail counts as failure.
 check_hardening() {
-  local program=$1 commands=$build/compile_commands.json
-  # Each listing is read whole first: grep -q would stop reading early, and
-  # the pipe's writer would die of SIGPIPE, which pipefail counts as failure.
-  local header segments dynamic symbols sections
+  local program=$1 header segments dynamic symbols
   header=$(readelf -hW "$program") segments=$(readelf -lW "$program")
   dynamic=$(readelf -dW "$program") symbols=$(readelf --dyn-syms -W "$program")
-  sections=$(readelf -SW "$program")
   grep -q 'Type: *DYN' <<<"$header" || fail "not a position-independent executable"
   grep -q GNU_RELRO <<<"$segments" || fail "no RELRO segment"
   grep -Eq 'BIND_NOW|Flags:.* NOW' <<<"$dynamic" || fail "relocations not bound at start (-z now)"
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
+  check_build_flags "$program"
+}
+
+# What a static program can show of the same: it has no dynamic symbols to
+# name the stack protector by, so the compile flags speak for it.
+check_static_hardening() {
+  local program=$1 header segments dynamic
+  header=$(readelf -hW "$program") segments=$(readelf -lW "$program")
+  dynamic=$(readelf -dW "$program")
+  ! grep -q INTERP <<<"$segments" || fail "the program asks for a loader"
+  ! grep -q NEEDED <<<"$dynamic" || fail "the program needs libraries: $dynamic"
+  grep -q GNU_RELRO <<<"$segments" || fail "no RELRO segment"
+  if grep -q 'Type: *DYN' <<<"$header"; then
+    grep -Eq 'BIND_NOW|Flags:.* NOW' <<<"$dynamic" || fail "relocations not bound at start (-z now)"
+  elif grep -q '^QUILLORA_HAVE_STATIC_PIE:INTERNAL=1$' "$build/CMakeCache.txt"; then
+    fail "not a static position-independent executable, though the toolchain can link one"
+  fi
+  check_build_flags "$program"
+}
+
+check_build_flags() {
+  local sections commands=$build/compile_commands.json
+  sections=$(readelf -SW "$1")
   ! grep -q '\.comment' <<<"$sections" || fail "the .comment section is still there"
   # The program calls nothing that fortification would replace, so its flags
   # are what shows that it would: every source compiled with them.
@@ -128,6 +156,46 @@ case $mode in
     done
     ! objdump -h "$folder/quillora.exe" 2>/dev/null | grep -q debug ||
       fail "quillora.exe is not stripped"
+    ;;
+  tar)
+    (cd "$build" && cpack -G TGZ -B "$scratch/out" >/dev/null)
+    tarballs=("$scratch"/out/quillora-"$version"-*-linux.tar.gz)
+    ((${#tarballs[@]} == 1)) && [[ -f ${tarballs[0]} ]] || fail "not one tarball: ${tarballs[*]}"
+    folder=$(basename "${tarballs[0]}" .tar.gz)
+    # One folder, as named as the tarball, holding exactly these, by root,
+    # dated as the sources are.
+    listing=$(TZ=UTC tar -tvzf "${tarballs[0]}" --full-time --numeric-owner)
+    names=$(awk '{ print $6 }' <<<"$listing" | sort)
+    want=$(printf '%s\n' "$folder/LICENSE" "$folder/README.md" "$folder/quillora" \
+      "$folder/quillora.1")
+    [[ $names == "$want" ]] || fail "the tarball holds: $names"
+    owners=$(awk '{ print $2 }' <<<"$listing" | sort -u)
+    [[ $owners == 0/0 ]] || fail "files not owned by root: $owners"
+    grep -q '^-rwxr-xr-x .* '"$folder"'/quillora$' <<<"$listing" || fail "the program is not executable"
+    epoch=$(source_epoch)
+    if [[ -n $epoch ]]; then
+      dates=$(awk '{ print $4, substr($5, 1, 5) }' <<<"$listing" | sort -u)
+      want=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
+      [[ $dates == "$want" ]] || fail "the tarball's files are dated $dates, not $want"
+    fi
+    tar -xzf "${tarballs[0]}" -C "$scratch"
+    program=$scratch/$folder/quillora
+    check_static_hardening "$program"
+    check_manual_page "$scratch/$folder/quillora.1"
+    run_session "$program"
+    # Nothing outside itself: the program alone in an otherwise empty root.
+    # A root of one's own needs root, or a user namespace that maps us to it.
+    if ((${#launcher[@]} == 0)); then
+      mkdir "$scratch/empty"
+      cp "$program" "$scratch/empty/quillora"
+      if [[ $(id -u) == 0 ]]; then
+        run_session chroot "$scratch/empty" /quillora
+      elif unshare -r true 2>/dev/null; then
+        run_session unshare -r chroot "$scratch/empty" /quillora
+      else
+        echo "neither root nor user namespaces here: not run in an empty root"
+      fi
+    fi
     ;;
   dates)
     for epoch in 1000000000 ""; do

@@ -1,0 +1,65 @@
+# Every download in one folder: each is made by its own preset, in a build
+# tree of its own under work/, and copied up beside the others; SHA256SUMS
+# lists them all. Nothing here is tested: each preset's own workflow tests its
+# build (see the README); this only checks that the folder is whole.
+#   cmake --workflow --preset dist
+
+set(dist_presets release arm64 i386 s390x windows
+                 static-x86_64 static-aarch64 static-i686 static-s390x web)
+set(stamps)
+foreach(preset IN LISTS dist_presets)
+  add_custom_command(
+    OUTPUT work/${preset}.done
+    COMMAND ${CMAKE_COMMAND} -D PRESET=${preset} -D SOURCE=${PROJECT_SOURCE_DIR}
+            -D WORK=${PROJECT_BINARY_DIR}/work/${preset} -D DIST=${PROJECT_BINARY_DIR}
+            -D VERSION=${QUILLORA_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/dist/one-download.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch work/${preset}.done
+    COMMENT "Building the download of ${preset}")
+  list(APPEND stamps work/${preset}.done)
+endforeach()
+
+# The sources of the commit, as git archive packs them: the same commit gives
+# the same bytes.
+find_package(Git)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  add_custom_command(
+    OUTPUT work/source.done
+    COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
+            --prefix=quillora-${QUILLORA_VERSION}/
+            -o ${PROJECT_BINARY_DIR}/quillora-${QUILLORA_VERSION}.tar.gz HEAD
+    COMMAND ${CMAKE_COMMAND} -E touch work/source.done
+    COMMENT "Packing the sources of the commit")
+  list(APPEND stamps work/source.done)
+else()
+  message(STATUS "Not a git checkout: the downloads will not include a source tarball")
+endif()
+
+add_custom_command(
+  OUTPUT SHA256SUMS
+  COMMAND ${CMAKE_COMMAND} -D DIST=${PROJECT_BINARY_DIR} -D VERSION=${QUILLORA_VERSION}
+          -P ${CMAKE_CURRENT_LIST_DIR}/dist/checksums.cmake
+  DEPENDS ${stamps}
+  COMMENT "Listing the checksums of every download")
+add_custom_target(dist ALL DEPENDS SHA256SUMS)
+
+enable_testing()
+find_program(SHA256SUM sha256sum)
+if(SHA256SUM)
+  add_test(NAME checksums COMMAND ${SHA256SUM} --check --strict SHA256SUMS
+           WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+endif()
+# One of each kind: a wrong name or a missing build shows here.
+set(downloads)
+foreach(arch amd64 arm64 i386 s390x)
+  list(APPEND downloads quillora_${QUILLORA_VERSION}_${arch}.deb)
+endforeach()
+foreach(arch x86_64 aarch64 i686 s390x)
+  list(APPEND downloads quillora-${QUILLORA_VERSION}-${arch}-linux.tar.gz)
+endforeach()
+list(APPEND downloads quillora-${QUILLORA_VERSION}-win64.zip quillora-${QUILLORA_VERSION}.html)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  list(APPEND downloads quillora-${QUILLORA_VERSION}.tar.gz)
+endif()
+add_test(NAME every_download COMMAND ${CMAKE_COMMAND} -D DIST=${PROJECT_BINARY_DIR}
+         -D VERSION=${QUILLORA_VERSION} "-D WANT=${downloads}"
+         -P ${CMAKE_CURRENT_LIST_DIR}/dist/checksums.cmake)

@@ -1,0 +1,25 @@
+# One preset's download: configured (without tests: its own workflow runs
+# them), built and packaged in WORK, then copied into DIST.
+#   cmake -D PRESET=... -D SOURCE=... -D WORK=... -D DIST=... -D VERSION=... -P one-download.cmake
+
+function(run)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE failed
+                  OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(failed)
+    message(FATAL_ERROR "${PRESET}: ${ARGN} failed:\n${output}")
+  endif()
+endfunction()
+
+run(${CMAKE_COMMAND} --preset ${PRESET} -B ${WORK} -D QUILLORA_TESTS=OFF)
+run(${CMAKE_COMMAND} --build ${WORK})
+if(PRESET STREQUAL "web")
+  file(COPY_FILE ${WORK}/quillora.html ${DIST}/quillora-${VERSION}.html)
+  return()
+endif()
+file(REMOVE_RECURSE ${WORK}/packages)
+run(cpack --config ${WORK}/CPackConfig.cmake -B ${WORK}/packages)
+file(GLOB made ${WORK}/packages/*.deb ${WORK}/packages/*.zip ${WORK}/packages/*.tar.gz)
+if(NOT made)
+  message(FATAL_ERROR "${PRESET}: cpack made nothing in ${WORK}/packages")
+endif()
+file(COPY ${made} DESTINATION ${DIST})

@@ -1,0 +1,22 @@
+# The program as one self-contained file, for any Linux of its architecture:
+# the C and C++ libraries linked in, so it needs no loader, no libc and no
+# libstdc++ of the machine it runs on.
+
+if(WIN32 OR EMSCRIPTEN)
+  message(FATAL_ERROR "QUILLORA_STATIC is for Linux builds; the Windows build is self-contained already")
+endif()
+
+# A static position-independent executable keeps address-space randomisation
+# and read-only relocations. glibc provides its start-up file (rcrt1.o) on most
+# architectures; where it does not (s390x), the program is linked at a fixed
+# address instead.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -static-pie QUILLORA_HAVE_STATIC_PIE)
+# CMake's own PIE flags (-pie or -no-pie, after ours) would undo ours.
+set_property(TARGET quillora PROPERTY POSITION_INDEPENDENT_CODE)
+if(QUILLORA_HAVE_STATIC_PIE)
+  target_compile_options(quillora PRIVATE -fPIE)
+  target_link_options(quillora PRIVATE -static-pie)
+else()
+  target_link_options(quillora PRIVATE -static)
+endif()
