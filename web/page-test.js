@@ -1,137 +1,467 @@
-// Opens the page from disk, alone in an empty folder, in headless Chromium
-// with every network request refused, types a whole session key by key, and
-// checks what the terminal shows.
-// Usage: node page-test.js QUILLORA_HTML CHROMIUM VERSION
+// The page, opened from disk alone in an empty folder, in one browser engine
+// at desktop and phone sizes and at 200 % zoom, driven through a table of
+// scenarios as its users meet it: typing, editing, input methods, keyboards,
+// screen readers, small screens. Each scenario also names a deliberate break
+// of the page; with --breaks, each break is built into a copy of the page and
+// the scenario must then fail, which shows that it tests what it says.
+// Usage: node page-test.js PAGE VERSION ENGINE BINARY [BROWSER] [--breaks]
+//   ENGINE is chromium or firefox (BINARY: the browser), or webkit (BINARY:
+//   WebKitWebDriver, BROWSER: WebKitGTK's MiniBrowser).
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const drivers = require('./page-drivers');
 
-const [pagePath, chromium, version] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const checkBreaks = args.includes('--breaks');
+const [pagePath, version, engine, binary, browserBinary] = args.filter((a) => a !== '--breaks');
+const screenshots = process.env.QUILLORA_SCREENSHOTS;
 
-// The terminal's text as the DOM holds it, one line per row, without the
-// blanks that pad each row (so a prompt's own trailing blank goes too).
-const screenText = (page) =>
-  page.$$eval('.xterm-rows > div', (rows) =>
-    rows.map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd()).join('\n'));
+const sizes = {
+  desktop: { width: 1280, height: 800 },
+  phone: { width: 390, height: 844, scale: 3, touch: true },
+  narrow: { width: 320, height: 568, scale: 2, touch: true },
+  zoomed: { width: 640, height: 400, scale: 2 },  // 1280 x 800 at 200 %
+};
 
-async function waitForText(page, text, timeout = 30000) {
+const prompts = {
+  kind: "circular 'chute?(x/c) -> ",
+  drogue: "drogue 'chute? (y/n) -> ",
+  weight: 'weight in ounces? -> ',
+  note: 'sizes?(y/n) -> ',
+  another: 'another rocket?\n(y/n) -> ',
+  pause: 'Press Enter to continue',
+  ended: 'for a new run',
+};
+const macRoman = (text) => Array.from(Buffer.from(text, 'latin1'));  // ASCII here
+const bytes = (...parts) => parts.flatMap((part) => (typeof part === 'string' ? macRoman(part) : part));
+
+// What the screen shows: the program's output and the answer being typed.
+const screenText = (page) => page.evaluate(() => document.getElementById('screen').textContent);
+
+// How long to wait for the screen: a page broken on purpose is expected to
+// fail, so it gets less.
+let patience = 20000;
+
+async function waitFor(page, test, what, timeout = patience) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const shown = await screenText(page);
-    if (shown.includes(text)) return shown;
+    if (typeof test === 'string' ? shown.includes(test) : test(shown)) return shown;
     if (Date.now() > deadline) {
-      throw new Error(`waited ${timeout} ms for ${JSON.stringify(text)}; the screen shows:\n${shown}`);
+      throw new Error(`waited ${timeout} ms for ${what || JSON.stringify(test)}; the screen shows:\n${shown}`);
     }
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await new Promise((resolve) => setTimeout(resolve, 30));
   }
 }
 
-async function answer(page, keys, nextPrompt) {
-  await page.keyboard.type(keys);
-  await page.keyboard.press('Enter');
-  if (nextPrompt) await waitForText(page, nextPrompt);
+async function answer(page, keys, next) {
+  await page.type(keys);
+  await page.press('Enter');
+  if (next) await waitFor(page, next);
+}
+
+// A fresh run whose reads are recorded: the bytes the program is handed
+// collect in window.handed. The page calls createQuillora anew for each run.
+async function freshRun(page) {
+  await waitFor(page, prompts.kind);
+  await page.evaluate(() => {
+    const create = window.createQuillora;
+    window.handed = [];
+    window.runs = 0;
+    window.createQuillora = (options) => {
+      window.runs += 1;
+      const read = options.quillora.read;
+      options.quillora.read = async (fd, size) => {
+        const got = await read(fd, size);
+        window.handed.push(...got);
+        return got;
+      };
+      return create(options);
+    };
+  });
+  await page.click('#again');
+  const deadline = Date.now() + patience;
+  while (!(await page.evaluate((prompt) => window.runs === 1 &&
+      document.getElementById('screen').textContent.endsWith(prompt), prompts.kind))) {
+    if (Date.now() > deadline) throw new Error(`no new run: the screen shows\n${await screenText(page)}`);
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+}
+const handed = (page) => page.evaluate(() => window.handed);
+
+const resultLine = 'Your 2.50 pound rocket needs a 42.19 inch circular parachute.';
+
+// A rectangle inside another (the viewport, the screen's visible part).
+const inside = (inner, outer) =>
+  inner.top >= outer.top - 1 && inner.bottom <= outer.bottom + 1 &&
+  inner.left >= outer.left - 1 && inner.right <= outer.right + 1;
+
+const scenarios = [
+  {
+    name: 'a whole session; one Enter at the pause starts the next run',
+    async run(page) {
+      let shown = await waitFor(page, prompts.kind);
+      assert.ok(shown.startsWith(`Quillora\u2122 Brellisto v${version} `), `the banner:\n${shown}`);
+      await answer(page, 'q', '-> q\n(x/c) -> ');  // a wrong letter: the prompt again
+      await answer(page, 'C', prompts.drogue);
+      await answer(page, 'y', prompts.weight);
+      await answer(page, '40', prompts.note);
+      await answer(page, 'y', prompts.another);
+      await answer(page, 'n', prompts.pause);
+      shown = await screenText(page);
+      const expected = [
+        "Your rocket's weight in ounces? -> 40", '', '', resultLine,
+        'You also need a 25.57 inch drogue parachute.', '',
+        'See note about rocket parachute sizes?(y/n) -> y', '', 'Note:',
+        'All parachute sizes are approximate.',
+      ].join('\n');
+      assert.ok(shown.includes(expected), `the results and the note:\n${shown}`);
+      assert.ok(shown.includes('Thanks for using Quillora\u00ae May all your rockets land softly.'),
+                `the closing line:\n${shown}`);
+      await page.press('Enter');
+      shown = await waitFor(page, (s) => !s.includes('Thanks') && s.endsWith(prompts.kind), 'a new run');
+      assert.ok(!shown.includes(prompts.ended), `no second Enter asked for:\n${shown}`);
+    },
+    breaks: [['if (answered) newRun(); else finish();', 'finish();']],
+  },
+  {
+    name: 'Backspace rubs out across a wrapped row',
+    async run(page) {
+      await freshRun(page);
+      await answer(page, 'x', prompts.drogue);
+      await answer(page, 'n', prompts.weight);
+      const long = '1234567890'.repeat(10);
+      await page.type(long);
+      const rows = await page.evaluate(() => {
+        const tops = [...document.getElementById('answer').getClientRects()].map((r) => r.top);
+        return new Set(tops).size;
+      });
+      assert.ok(rows > 1, `the answer of ${long.length} digits is on ${rows} row(s): it should wrap`);
+      await page.press('Backspace', long.length);
+      await answer(page, '40', prompts.note);
+      const shown = await screenText(page);
+      assert.ok(shown.includes(`${prompts.weight}40\n`) && !shown.includes('1234'),
+                `what the screen shows after rubbing out:\n${shown}`);
+      assert.ok(shown.includes('Your 2.50 pound rocket'), `the program was handed 40:\n${shown}`);
+      assert.deepStrictEqual(await handed(page), bytes('x\nn\n40\n'));
+    },
+    breakSize: 'desktop',
+    breaks: [['white-space: pre-wrap; overflow-wrap: anywhere;', 'white-space: pre;']],
+  },
+  {
+    name: 'Backspace on an empty answer leaves the prompt alone',
+    async run(page) {
+      await freshRun(page);
+      await page.press('Backspace', 3);
+      const shown = await screenText(page);
+      assert.ok(shown.endsWith(prompts.kind), `the prompt after three Backspaces:\n${shown}`);
+      await answer(page, 'x', prompts.drogue);
+      assert.deepStrictEqual(await handed(page), bytes('x\n'));
+    },
+    breaks: [["if (event.isComposing || event.altKey || event.metaKey) return;",
+              "if (event.isComposing || event.altKey || event.metaKey) return;" +
+              "if (event.key === 'Backspace' && answer.textContent === '') " +
+              'output.lastChild.textContent = output.lastChild.textContent.slice(0, -1);']],
+  },
+  {
+    name: 'line breaks in typed text count as Enter (LF and CR LF)',
+    async run(page) {
+      await freshRun(page);
+      await page.insertText('c\r\ny\n40\r\nn\nn\n');
+      const shown = await waitFor(page, prompts.pause);
+      // Echoed as typed ahead, as a terminal echoes it: all at the first prompt.
+      assert.ok(shown.includes(`${prompts.kind}c\ny\n40\nn\nn\n`) && shown.includes(resultLine),
+                `a whole session typed at once:\n${shown}`);
+      assert.deepStrictEqual(await handed(page), bytes('c\ny\n40\nn\nn\n'));
+    },
+    breaks: [['/[\\r\\n]/.test(text)', 'false'], ['/[\\r\\n]/.test(raw)', 'false']],
+  },
+  {
+    name: 'Ctrl-D hands over a partial answer; on an empty answer it ends input',
+    async run(page) {
+      await freshRun(page);
+      await answer(page, 'x', prompts.drogue);
+      await answer(page, 'n', prompts.weight);
+      await page.type('4');
+      await page.press('Control+d');
+      await answer(page, '0', prompts.note);
+      let shown = await screenText(page);
+      assert.ok(shown.includes(`${prompts.weight}40\n`) && shown.includes('Your 2.50 pound rocket'),
+                `4, Ctrl-D, 0, Enter:\n${shown}`);
+      assert.deepStrictEqual(await handed(page), bytes('x\nn\n40\n'));
+      await page.press('Control+d');
+      shown = await waitFor(page, prompts.ended);
+      assert.ok(shown.includes('Thanks for using Quillora\u00ae'), `end of input:\n${shown}`);
+    },
+    breaks: [['show(line);\n          hand(bytesOf(line));', 'ended = true;\n          if (wake) wake();']],
+  },
+  {
+    name: 'é and ™ echo as themselves and reach the program as Mac OS Roman',
+    async run(page) {
+      await freshRun(page);
+      await answer(page, '\u00e9\u2122', '-> \u00e9\u2122\n(x/c) -> ');
+      await page.insertText('e\u0301');  // e and a combining accent: é once composed
+      await page.press('Enter');
+      await waitFor(page, '-> \u00e9\n(x/c) -> ');
+      await page.insertText('\u{1f680}');  // no byte for it in Mac OS Roman
+      await answer(page, '', '-> ?\n(x/c) -> ');
+      assert.deepStrictEqual(await handed(page), bytes([0x8e, 0xaa], '\n', [0x8e], '\n?\n'));
+    },
+    breaks: [[".normalize('NFC')", '']],
+  },
+  {
+    name: 'the output reaches the accessibility tree; the answer is a named text box',
+    async run(page) {
+      await freshRun(page);
+      await answer(page, 'c', prompts.drogue);
+      await answer(page, 'y', prompts.weight);
+      await answer(page, '40', prompts.note);
+      const names = await page.accessibleNames();
+      if (names) {
+        assert.ok(names.some((name) => name.includes(resultLine)),
+                  `the result line is not in the accessibility tree: ${JSON.stringify(names.slice(-20))}`);
+        assert.ok(names.includes('Your answer'), 'the answer box has no name');
+      } else {
+        // This driver cannot read the accessibility tree: the markup that
+        // builds it is checked instead.
+        const markup = await page.evaluate(() => {
+          const log = document.getElementById('output');
+          const box = document.getElementById('answer');
+          return [log.getAttribute('role'), log.closest('[aria-hidden]') === null, log.textContent,
+                  box.getAttribute('role'), box.getAttribute('aria-label')];
+        });
+        assert.deepStrictEqual(markup.slice(0, 2), ['log', true]);
+        assert.ok(markup[2].includes(resultLine), 'the result line is not in the log');
+        assert.deepStrictEqual(markup.slice(3), ['textbox', 'Your answer']);
+      }
+    },
+    breaks: [['role="log" aria-label="Quillora\'s output"', 'aria-hidden="true"']],
+  },
+  {
+    name: 'Tab leaves the console; New run works from the keyboard (Enter and Space)',
+    async run(page) {
+      await freshRun(page);
+      await page.click('#screen');
+      const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+      assert.strictEqual(await focused(), 'answer');
+      await page.press('Tab');
+      assert.notStrictEqual(await focused(), 'answer', 'Tab kept the focus in the console');
+      for (const key of ['Enter', ' ']) {
+        await page.click('#screen');
+        await answer(page, 'x', prompts.drogue);
+        await page.press('Shift+Tab');
+        assert.strictEqual(await focused(), 'again', 'Shift+Tab did not reach New run');
+        await page.press(key);
+        await waitFor(page, (s) => !s.includes(prompts.drogue) && s.endsWith(prompts.kind),
+                      `a new run from New run and ${JSON.stringify(key)}`);
+      }
+    },
+    breaks: [["if (event.isComposing || event.altKey || event.metaKey) return;",
+              "if (event.key === 'Tab') { event.preventDefault(); return; }" +
+              "if (event.isComposing || event.altKey || event.metaKey) return;"]],
+  },
+  {
+    name: 'the latest line and New run stay in view, and the page itself never scrolls',
+    async run(page) {
+      await freshRun(page);
+      for (let i = 0; i < 3; i++) {
+        await answer(page, 'c', prompts.drogue);
+        await answer(page, 'y', prompts.weight);
+        await answer(page, '40', prompts.note);
+        await answer(page, 'y', prompts.another);
+        if (i < 2) await answer(page, 'y', prompts.kind);
+      }
+      // Nothing typed since the output came: only the page can have scrolled to it.
+      const layout = await page.evaluate(() => {
+        const box = (element) => element.getBoundingClientRect().toJSON();
+        const screen = document.getElementById('screen');
+        const visible = box(screen);
+        return {
+          view: { top: 0, left: 0, bottom: innerHeight, right: innerWidth },
+          pageScrolls: document.scrollingElement.scrollHeight > innerHeight + 1 ||
+                       document.scrollingElement.scrollWidth > innerWidth + 1,
+          screen: visible, again: box(document.getElementById('again')),
+          answer: box(document.getElementById('answer')),
+        };
+      });
+      assert.ok(!layout.pageScrolls, 'the page is larger than the viewport');
+      assert.ok(inside(layout.again, layout.view), `New run is out of view: ${JSON.stringify(layout)}`);
+      assert.ok(inside(layout.answer, layout.screen) && inside(layout.answer, layout.view),
+                `the answer being typed is out of view: ${JSON.stringify(layout)}`);
+    },
+    breakSize: 'narrow',
+    breaks: [['output.append(document.createTextNode(text));\n    screen.scrollTop = screen.scrollHeight;',
+              'output.append(document.createTextNode(text));'],
+             ['screen.scrollTop = screen.scrollHeight;\n  };\n  answer', '};\n  answer']],
+  },
+  {
+    name: 'light and dark: colour-scheme declared, contrast at least 4.5:1',
+    async run(page, browser) {
+      for (const scheme of ['light', 'dark']) {
+        const emulated = await browser.setColorScheme(page, scheme);
+        if (!emulated && scheme === 'dark') break;  // the engine's own preference only
+        const colours = await page.evaluate(() => {
+          const style = (id) => getComputedStyle(id ? document.getElementById(id) : document.body);
+          const pair = (s, background) => [s.color, background || s.backgroundColor];
+          const page = style();
+          const button = style('again');
+          const buttonBack = /rgba\(.*, 0\)|transparent/.test(button.backgroundColor)
+            ? page.backgroundColor : button.backgroundColor;
+          return {
+            scheme: getComputedStyle(document.documentElement).colorScheme,
+            page: pair(page), screen: pair(style('screen')), button: pair(button, buttonBack),
+          };
+        });
+        assert.match(colours.scheme, /light/);
+        assert.match(colours.scheme, /dark/);
+        for (const part of ['page', 'screen', 'button']) {
+          const ratio = contrast(...colours[part]);
+          assert.ok(ratio >= 4.5, `${scheme}: the ${part}'s text has a contrast of ${ratio.toFixed(2)}: ` +
+                                  JSON.stringify(colours[part]));
+        }
+      }
+    },
+    sizes: ['desktop'],
+    breaks: [['--screen-text: #111111;', '--screen-text: #999999;']],
+  },
+  {
+    name: 'each character has a cell of its own: no ligatures, no padded letters',
+    async run(page) {
+      const widths = await page.evaluate(() => {
+        const probe = document.createElement('span');
+        document.getElementById('output').append(probe);
+        const measure = (text) => { probe.textContent = text; return probe.getBoundingClientRect().width; };
+        const result = ['ffffffffff', 'fifififi\u00e9\u2122', 'mmmmmmmmmm', 'flflflflfl'].map(measure);
+        probe.remove();
+        return result;
+      });
+      for (const width of widths) {
+        assert.ok(Math.abs(width - widths[2]) < 0.5, `ten characters measure ${widths.join(', ')}`);
+      }
+    },
+    sizes: ['desktop'],
+    breakEngines: ['webkit'],  // the others' monospace fonts have no ligatures to turn off
+    breaks: [['font-variant-ligatures: none; font-feature-settings: "liga" 0, "calt" 0;', '']],
+  },
+  {
+    name: 'Ctrl-C ends the run where it stands; Enter then starts the next',
+    async run(page) {
+      await freshRun(page);
+      await page.type('x');
+      await page.press('Control+c');
+      const shown = await waitFor(page, prompts.ended);
+      assert.ok(shown.includes('(x/c) -> x^C') && !shown.includes('Thanks for using'), `Ctrl-C:\n${shown}`);
+      await page.press('Enter');
+      await waitFor(page, (s) => !s.includes('^C') && s.endsWith(prompts.kind), 'a new run');
+    },
+    breaks: [['show(`${fitted(answer.textContent)}^C\\n`);', '']],
+  },
+  {
+    name: 'when the module cannot start, the page says so',
+    // A stricter policy than the page's own: no WebAssembly may be compiled.
+    page: (html) => html.replace(" 'wasm-unsafe-eval'", ''),
+    errorsExpected: true,
+    async run(page) {
+      const deadline = Date.now() + patience;
+      let message = '';
+      while (!message && Date.now() < deadline) {
+        message = await page.evaluate(() => {
+          const trouble = document.querySelector('.trouble[role=alert]');
+          return trouble ? trouble.textContent : '';
+        });
+        if (!message) await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      assert.match(message, /cannot start in this browser/);
+    },
+    sizes: ['desktop', 'narrow'],
+    breaks: [['compiled.catch(cannotStart);', ''], ['.catch(cannotStart);\n', ';\n']],
+  },
+];
+
+// WCAG's contrast ratio of two CSS colours, rgb() or rgba() as computed.
+function contrast(foreground, background) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map(Number).map((c) => {
+      const v = c / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(foreground), luminance(background)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+async function runScenario(browser, scenario, html, sizeName, folder) {
+  const file = path.join(folder, 'quillora.html');
+  fs.writeFileSync(file, scenario.page ? scenario.page(html) : html);
+  const url = `file://${file}`;
+  const page = await browser.open(url, sizes[sizeName]);
+  try {
+    await scenario.run(page, browser);
+    if (!scenario.errorsExpected) {
+      assert.deepStrictEqual(page.errors || [], [], 'errors on the page');
+      assert.deepStrictEqual(page.refused || [], [], 'requests beyond the page itself');
+    }
+    if (screenshots) {
+      const name = `${engine}-${sizeName}-${scenarios.indexOf(scenario) + 1}.png`;
+      await page.screenshot(path.join(screenshots, name));
+    }
+  } finally {
+    await page.close();
+  }
 }
 
 async function main() {
+  const html = fs.readFileSync(pagePath, 'utf8');
+  assert.ok(Buffer.byteLength(html) <= 1 << 20, `the page is ${Buffer.byteLength(html)} bytes, more than 1 MiB`);
+  assert.ok(/<noscript>[^<]*<p[^>]*>[^<]*cannot start/.test(html), 'no <noscript> message');
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-page-'));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-chromium-'));
-  const copy = path.join(folder, 'quillora.html');
-  fs.copyFileSync(pagePath, copy);
-  const size = fs.statSync(copy).size;
-  assert.ok(size <= 1 << 20, `the page is ${size} bytes, more than 1 MiB`);
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    userDataDir: profile,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await drivers.launch(engine, binary, browserBinary);
+  const failures = [];
   try {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 900, height: 1600 });
-    const refused = [];
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(String(error)));
-    page.on('console', (message) => {
-      if (message.type() === 'error') errors.push(message.text());
-    });
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      // The page itself, and the module's binary inline in it, are all it may load.
-      const url = request.url();
-      if (url === `file://${copy}` || url.startsWith('data:')) return request.continue();
-      refused.push(request.url());
-      return request.abort();
-    });
-    await page.goto(`file://${copy}`);
-    await page.click('#terminal');
-
-    let shown = await waitForText(page, "circular 'chute?(x/c) ->");
-    assert.ok(shown.startsWith(`Quillora\u2122 Brellisto v${version} `), `the banner:\n${shown}`);
-
-    await answer(page, 'q', '-> q\n(x/c) ->');  // a wrong letter: the prompt again
-    await answer(page, 'C', "drogue 'chute? (y/n) ->");
-    await answer(page, 'y', "weight in ounces? ->");
-    // Backspace edits the line before Enter hands it over: 41, rubbed out, becomes 40.
-    await page.keyboard.type('41');
-    await page.keyboard.press('Backspace');
-    await answer(page, '0', 'sizes?(y/n) ->');
-    await answer(page, 'y', 'another rocket?\n(y/n) ->');
-    await answer(page, 'n', 'Press Enter to continue');
-    shown = await screenText(page);
-
-    const expected = [
-      "Your rocket's weight in ounces? -> 40",
-      '',
-      '',
-      'Your 2.50 pound rocket needs a 42.19 inch circular parachute.',
-      'You also need a 25.57 inch drogue parachute.',
-      '',
-      'See note about rocket parachute sizes?(y/n) -> y',
-      '',
-      'Note:',
-      'All parachute sizes are approximate.',
-    ].join('\n');
-    assert.ok(shown.includes(expected), `the results and the note:\n${shown}`);
-    assert.ok(shown.includes('Thanks for using Quillora\u00ae May all your rockets land softly.'),
-              `the closing line:\n${shown}`);
-    assert.ok(shown.includes('Press Enter to continue'), `the pause:\n${shown}`);
-
-    // The pause waits for a fresh key; then the page offers a new run.
-    await page.keyboard.press('Enter');
-    await waitForText(page, 'for a new run');
-    await page.keyboard.press('Enter');
-    shown = await waitForText(page, "circular 'chute?(x/c) ->");
-    assert.ok(!shown.includes('Thanks for using'), `a new run starts on a clean screen:\n${shown}`);
-
-    // Ctrl-D on an empty line ends input: the closing line, and no wait.
-    await page.keyboard.down('Control');
-    await page.keyboard.press('KeyD');
-    await page.keyboard.up('Control');
-    shown = await waitForText(page, 'for a new run');
-    assert.ok(shown.includes('Thanks for using Quillora\u00ae'), `end of input:\n${shown}`);
-
-    // Ctrl-C ends the run where it stands: no closing line.
-    await page.keyboard.press('Enter');
-    await waitForText(page, "circular 'chute?(x/c) ->");
-    await page.keyboard.type('x');
-    await page.keyboard.down('Control');
-    await page.keyboard.press('KeyC');
-    await page.keyboard.up('Control');
-    shown = await waitForText(page, 'for a new run');
-    assert.ok(shown.includes('(x/c) -> x^C') && !shown.includes('Thanks for using'),
-              `Ctrl-C:\n${shown}`);
-
-    assert.deepStrictEqual(errors, [], 'errors on the page');
-    assert.deepStrictEqual(refused, [], 'requests beyond the page itself');
-    console.log('PASS: a whole session typed into the page');
+    for (const scenario of scenarios) {
+      for (const size of scenario.sizes || Object.keys(sizes)) {
+        try {
+          await runScenario(browser, scenario, html, size, folder);
+          console.log(`ok    ${engine} ${size}: ${scenario.name}`);
+        } catch (error) {
+          failures.push(`${engine} ${size}: ${scenario.name}: ${error.message}`);
+          console.log(`FAIL  ${engine} ${size}: ${scenario.name}\n${error.stack}`);
+        }
+      }
+    }
+    if (checkBreaks) {
+      patience = 4000;
+      for (const scenario of scenarios) {
+        if (scenario.breakEngines && !scenario.breakEngines.includes(engine)) continue;
+        let broken = html;
+        for (const [from, to] of scenario.breaks) {
+          assert.strictEqual(broken.split(from).length, 2, `the break ${JSON.stringify(from)} is not in the page once`);
+          broken = broken.split(from).join(to);
+        }
+        const size = scenario.breakSize || (scenario.sizes || ['desktop'])[0];
+        try {
+          await runScenario(browser, scenario, broken, size, folder);
+          failures.push(`${engine} ${size}: ${scenario.name}: passed with the page broken on purpose`);
+          console.log(`FAIL  ${engine} ${size}: ${scenario.name}: passed with the page broken on purpose`);
+        } catch (error) {
+          console.log(`ok    ${engine} ${size}: ${scenario.name}: fails when broken ` +
+                      `(${error.message.split('\n')[0].slice(0, 100)})`);
+        }
+      }
+    }
   } finally {
     await browser.close();
     fs.rmSync(folder, { recursive: true, force: true });
-    fs.rmSync(profile, { recursive: true, force: true });
   }
+  if (failures.length) {
+    console.error(`FAIL: ${failures.length} case(s):\n${failures.join('\n')}`);
+    process.exit(1);
+  }
+  console.log(`PASS: every scenario in ${engine}`);
 }
 
 main().catch((error) => {

@@ -1,9 +1,13 @@
-// The page's console: a terminal in cooked mode, as a console gives it, in
-// front of the WebAssembly module. Typed characters echo and collect into a
-// line that Backspace edits; Enter hands the line and its line break to the
-// program, Ctrl-D on an empty line ends input, Ctrl-C ends the run. Bytes go
-// both ways through the Mac OS Roman character set, the one the program's
-// texts are written in: one byte, one character.
+// The page's console: what a terminal in cooked mode gives a program, made of
+// the page's own elements so that screen readers, keyboards and phones treat
+// it as they treat any page. The program's output is a log that grows as it
+// writes; the answer being typed is an editable span right after it, which
+// the browser edits (Backspace across wrapped lines, input methods, paste).
+// Enter, or a line break in typed or pasted text, hands the line and its
+// line break to the program; Ctrl-D hands over what is typed without one, or
+// ends input on an empty line; Ctrl-C ends the run. Bytes go both ways through
+// Mac OS Roman, the character set the program's texts are written in: one
+// byte, one character.
 'use strict';
 
 (() => {
@@ -11,67 +15,133 @@
   const macRoman = new TextDecoder('macintosh').decode(byteValues);
   const byteOf = new Map([...macRoman].map((character, byte) => [character, byte]));
 
-  const screen = document.getElementById('terminal');
+  const screen = document.getElementById('screen');
+  const output = document.getElementById('output');
+  const answer = document.getElementById('answer');
   const again = document.getElementById('again');
-  const terminal = new Terminal({ convertEol: true, cursorBlink: true, scrollback: 1000 });
-  const fit = new FitAddon.FitAddon();
-  terminal.loadAddon(fit);
-  terminal.open(screen);
-  fit.fit();
-  window.addEventListener('resize', () => fit.fit());
-  // A tap anywhere on the terminal focuses it, which opens a phone's keyboard.
-  screen.addEventListener('click', () => terminal.focus());
-  terminal.onBell(() => {
-    screen.classList.add('bell');
-    setTimeout(() => screen.classList.remove('bell'), 200);
-  });
+
+  // What the program's output shows: its bytes as characters, the bell as a
+  // flash, and no other control character.
+  const shown = (bytes) => {
+    let text = '';
+    for (const byte of bytes) {
+      if (byte === 0x07) {
+        screen.classList.add('bell');
+        setTimeout(() => screen.classList.remove('bell'), 200);
+      } else if (byte >= 0x20 || byte === 0x0a || byte === 0x09) {
+        text += macRoman[byte];
+      }
+    }
+    return text;
+  };
+
+  // A character as the program can be given it: composed first (e with a
+  // combining accent is é), and '?' where Mac OS Roman has no byte for it.
+  const fitted = (text) => {
+    let result = '';
+    for (const character of text.normalize('NFC')) {
+      if (character < ' ' || character === '\x7f') continue;
+      result += byteOf.has(character) ? character : '?';
+    }
+    return result;
+  };
+
+  function show(text) {
+    if (text === '') return;
+    // A node for each write: a screen reader announces what was added.
+    output.append(document.createTextNode(text));
+    screen.scrollTop = screen.scrollHeight;
+  }
+
+  function trouble(message) {
+    const paragraph = document.createElement('p');
+    paragraph.className = 'trouble';
+    paragraph.setAttribute('role', 'alert');
+    paragraph.textContent = message;
+    screen.after(paragraph);
+  }
+
+  // The module is compiled once, from the bytes inline in the page; each run
+  // instantiates it afresh.
+  const compiled = (() => {
+    try {
+      const text = document.getElementById('module').textContent.trim();
+      let bytes;
+      if (Uint8Array.fromBase64) {
+        bytes = Uint8Array.fromBase64(text);
+      } else {
+        const binary = atob(text);
+        bytes = new Uint8Array(binary.length);
+        for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+      }
+      return WebAssembly.compile(bytes);
+    } catch (error) {
+      return Promise.reject(error);
+    }
+  })();
+  const cannotStart = (error) => {
+    trouble('Quillora cannot start in this browser: it needs WebAssembly, which this browser ' +
+            `does not run here (${error && error.message ? error.message : error}). ` +
+            'A current Chrome, Edge, Firefox or Safari runs it.');
+    answer.contentEditable = 'false';
+    again.disabled = true;
+  };
+  compiled.catch(cannotStart);
 
   let run = null;  // the console of the run in progress
+
+  // The caret's place in the answer, as offsets into its text.
+  function caret() {
+    const selection = getSelection();
+    const end = answer.textContent.length;
+    if (!selection.rangeCount || !answer.contains(selection.anchorNode)) return [end, end];
+    const range = selection.getRangeAt(0);
+    const before = document.createRange();
+    before.selectNodeContents(answer);
+    before.setEnd(range.startContainer, range.startOffset);
+    const start = before.toString().length;
+    return [start, start + range.toString().length];
+  }
+
+  function setAnswer(text, at = text.length) {
+    answer.textContent = text;
+    if (document.activeElement !== answer || !answer.firstChild) return;
+    getSelection().collapse(answer.firstChild, Math.min(at, text.length));
+  }
 
   // One run of the program, with a console of its own: nothing typed for one
   // run reaches the next.
   function startRun() {
-    const typed = [];    // the line being edited, as bytes
-    let ready = [];      // bytes handed to the program but not yet read
-    let ended = false;   // Ctrl-D on an empty line: the next read gets end of input
-    let wake = null;     // resolves the read that is waiting, if one is
-    let over = false;    // ended by Ctrl-C: the module is abandoned
+    let ready = [];        // bytes handed to the program but not yet read
+    let ended = false;     // Ctrl-D on an empty line: the next read gets end of input
+    let wake = null;       // resolves the read that is waiting, if one is
+    let over = false;      // ended by Ctrl-C or a new run: the module is abandoned
+    let paused = false;    // the program waits for Enter before it ends
+    let answered = false;  // ...and got it
 
     const hand = (bytes) => {
       for (const byte of bytes) ready.push(byte);  // a long pasted line may be large
       if (wake) wake();
     };
+    const bytesOf = (text) => Array.from(text, (character) => byteOf.get(character));
 
     const thisRun = {
-      key(data) {
-        if (data.startsWith('\x1b')) return;  // arrows and other keys do no editing here
-        for (const character of data) {
-          if (character === '\r') {
-            terminal.write('\r\n');
-            hand([...typed.splice(0), 0x0a]);
-          } else if (character === '\x7f' || character === '\b') {
-            if (typed.length > 0) {
-              typed.pop();
-              terminal.write('\b \b');
-            }
-          } else if (character === '\x04') {
-            if (typed.length > 0) {
-              hand(typed.splice(0));  // as a terminal does: the line so far, no line break
-            } else {
-              ended = true;
-              if (wake) wake();
-            }
-          } else if (character === '\x03') {
-            over = true;
-            terminal.write('^C\r\n');
-            finish();
-            return;
-          } else if (character >= ' ') {
-            const byte = byteOf.has(character) ? byteOf.get(character) : 0x3f;  // '?'
-            typed.push(byte);
-            terminal.write(macRoman[byte]);
-          }
+      enter(line) {
+        show(`${line}\n`);
+        hand([...bytesOf(line), 0x0a]);
+      },
+      endOfLine(line) {  // Ctrl-D: as a terminal does, the line so far, no line break
+        if (line === '') {
+          ended = true;
+          if (wake) wake();
+        } else {
+          show(line);
+          hand(bytesOf(line));
         }
+      },
+      abandon() {
+        over = true;
+        if (run === thisRun) run = null;
       },
       // The module's side: what console_web.cc calls.
       console: {
@@ -84,17 +154,24 @@
             ended = false;
             return new Uint8Array(0);
           }
+          if (paused) answered = true;
           return Uint8Array.from(ready.splice(0, size));
         },
         write(fd, bytes) {
-          if (!over) terminal.write(Array.from(bytes, (byte) => macRoman[byte]).join(''));
+          if (!over) show(shown(bytes));
           return bytes.length;
         },
         isConsole: () => true,
-        endRun: () => { if (run === thisRun) finish(); },
+        endRun() {
+          if (run !== thisRun) return;
+          // A page has no window to close: the Enter that ends the pause
+          // starts the next run at once.
+          if (answered) newRun(); else finish();
+        },
         discardTypeAhead() {
           ready = [];
-          typed.length = 0;
+          setAnswer('');
+          paused = true;
         },
       },
     };
@@ -102,34 +179,125 @@
 
     createQuillora({
       quillora: thisRun.console,
+      instantiateWasm(imports, receive) {
+        compiled.then((module) => WebAssembly.instantiate(module, imports))
+          .then((instance) => receive(instance))
+          .catch(cannotStart);
+        return {};
+      },
       print: () => {},
       printErr: (text) => console.error(text),
     });
   }
 
-  // After a run, the page offers another: Enter, or the button.
+  // After a run that did not end at the pause, the page offers another.
   function finish() {
     run = null;
-    again.hidden = false;
-    terminal.write('\r\n\r\n[Run ended: press Enter or the button for a new run]\r\n');
+    show('\n\n[Run ended: press Enter or New run for a new run]\n');
   }
 
   function newRun() {
-    again.hidden = true;
-    terminal.reset();
+    if (run) run.abandon();
+    output.replaceChildren();
+    setAnswer('');
     startRun();
-    terminal.focus();
   }
 
-  terminal.onData((data) => {
-    if (run) {
-      run.key(data);
-    } else if (data.includes('\r')) {
-      newRun();
+  // Typed or pasted text, with any line breaks in it taken as Enter.
+  function typed(text, [start, end] = caret()) {
+    const current = answer.textContent;
+    const lines = (current.slice(0, start) + text + current.slice(end)).split(/\r\n|\r|\n/);
+    const after = current.length - end;
+    const last = lines.pop();
+    for (const line of lines) {
+      setAnswer('');
+      if (run) run.enter(fitted(line)); else newRun();
+    }
+    const rest = fitted(last);
+    setAnswer(rest, Math.max(0, rest.length - after));
+  }
+
+  answer.addEventListener('keydown', (event) => {
+    if (event.isComposing || event.altKey || event.metaKey) return;
+    const key = event.key.toLowerCase();
+    if (event.key === 'Enter' && !event.ctrlKey) {
+      event.preventDefault();
+      typed('\n', [answer.textContent.length, answer.textContent.length]);
+    } else if (event.ctrlKey && key === 'd') {
+      event.preventDefault();
+      if (run) {
+        const line = fitted(answer.textContent);
+        setAnswer('');
+        run.endOfLine(line);
+      }
+    } else if (event.ctrlKey && key === 'c' && getSelection().isCollapsed) {
+      // With text selected, Ctrl-C copies it, as everywhere else.
+      event.preventDefault();
+      if (run) {
+        show(`${fitted(answer.textContent)}^C\n`);
+        setAnswer('');
+        run.abandon();
+        finish();
+      }
     }
   });
-  again.addEventListener('click', newRun);
+  // Line breaks that arrive as text (an input method or a phone keyboard
+  // committing a word, a paste) are taken before the browser puts them in.
+  answer.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'insertParagraph' || event.inputType === 'insertLineBreak') {
+      event.preventDefault();
+      typed('\n');
+      return;
+    }
+    const text = event.data ?? (event.dataTransfer && event.dataTransfer.getData('text/plain'));
+    if (event.cancelable && text && /[\r\n]/.test(text)) {
+      event.preventDefault();
+      typed(text);
+    }
+  });
+  // Whatever the browser did put in is fitted to what the program can be
+  // given, once any composition is over.
+  const tidy = () => {
+    // An engine may have put a line break in as an element: innerText shows it.
+    const raw = answer.querySelector('*') ? answer.innerText : answer.textContent;
+    if (!run && raw !== '') {
+      setAnswer('');
+    } else if (/[\r\n]/.test(raw)) {
+      answer.textContent = '';
+      typed(raw, [0, 0]);
+    } else if (fitted(raw) !== raw || raw !== answer.textContent) {
+      const [at] = caret();
+      setAnswer(fitted(raw), at);
+    }
+    screen.scrollTop = screen.scrollHeight;
+  };
+  answer.addEventListener('input', (event) => { if (!event.isComposing) tidy(); });
+  answer.addEventListener('compositionend', tidy);
 
+  // A tap anywhere on the screen gives the answer the keyboard (which opens a
+  // phone's), unless it is selecting text to copy.
+  screen.addEventListener('click', () => {
+    if (getSelection().isCollapsed && document.activeElement !== answer) {
+      answer.focus();
+      setAnswer(answer.textContent);
+    }
+  });
+  again.addEventListener('click', () => {
+    newRun();
+    answer.focus();
+  });
+  // A phone's keyboard shrinks the visual viewport: the latest line stays in view.
+  if (window.visualViewport) {
+    visualViewport.addEventListener('resize', () => {
+      screen.scrollTop = screen.scrollHeight;
+      answer.scrollIntoView({ block: 'nearest' });
+    });
+  }
+
+  if (typeof WebAssembly !== 'object') {
+    cannotStart(new Error('no WebAssembly'));
+    return;
+  }
   startRun();
-  terminal.focus();
+  answer.focus();
 })();
