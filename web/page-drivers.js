@@ -27,7 +27,7 @@ class PuppeteerPage {
   async press(key, times = 1) {
     const parts = key.split('+');
     const main = parts.pop();
-    const named = { d: 'KeyD', c: 'KeyC', ' ': 'Space' };
+    const named = { d: 'KeyD', c: 'KeyC' };
     for (const modifier of parts) await this.page.keyboard.down(modifier);
     for (let i = 0; i < times; i++) await this.page.keyboard.press(named[main] || main);
     for (const modifier of parts.reverse()) await this.page.keyboard.up(modifier);

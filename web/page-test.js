@@ -244,13 +244,10 @@ const scenarios = [
     name: 'Tab leaves the console; New run works from the keyboard (Enter and Space)',
     async run(page) {
       await freshRun(page);
-      await page.click('#screen');
       const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
-      assert.strictEqual(await focused(), 'answer');
-      await page.press('Tab');
-      assert.notStrictEqual(await focused(), 'answer', 'Tab kept the focus in the console');
       for (const key of ['Enter', ' ']) {
         await page.click('#screen');
+        assert.strictEqual(await focused(), 'answer', 'a tap on the screen does not reach the answer');
         await answer(page, 'x', prompts.drogue);
         await page.press('Shift+Tab');
         assert.strictEqual(await focused(), 'again', 'Shift+Tab did not reach New run');
@@ -258,6 +255,11 @@ const scenarios = [
         await waitFor(page, (s) => !s.includes(prompts.drogue) && s.endsWith(prompts.kind),
                       `a new run from New run and ${JSON.stringify(key)}`);
       }
+      // Last: once focus has left the page, a headless Firefox does not give
+      // it back to a click.
+      await page.click('#screen');
+      await page.press('Tab');
+      assert.notStrictEqual(await focused(), 'answer', 'Tab kept the focus in the console');
     },
     breaks: [["if (event.isComposing || event.altKey || event.metaKey) return;",
               "if (event.key === 'Tab') { event.preventDefault(); return; }" +
@@ -330,20 +332,28 @@ const scenarios = [
   {
     name: 'each character has a cell of its own: no ligatures, no padded letters',
     async run(page) {
+      // In the screen's own font, and in a Courier, whose f-ligatures WebKit
+      // would use unless the screen turns them off.
       const widths = await page.evaluate(() => {
         const probe = document.createElement('span');
         document.getElementById('output').append(probe);
         const measure = (text) => { probe.textContent = text; return probe.getBoundingClientRect().width; };
-        const result = ['ffffffffff', 'fifififi\u00e9\u2122', 'mmmmmmmmmm', 'flflflflfl'].map(measure);
+        const result = {};
+        for (const font of ['', 'courier']) {
+          probe.style.fontFamily = font;
+          result[font || 'screen'] = ['mmmmmmmmmm', 'ffffffffff', 'fifififi\u00e9\u2122', 'flflflflfl'].map(measure);
+        }
         probe.remove();
         return result;
       });
-      for (const width of widths) {
-        assert.ok(Math.abs(width - widths[2]) < 0.5, `ten characters measure ${widths.join(', ')}`);
+      for (const [font, [expected, ...others]] of Object.entries(widths)) {
+        for (const width of others) {
+          assert.ok(Math.abs(width - expected) < 0.5, `ten characters in ${font} measure ${widths[font].join(', ')}`);
+        }
       }
     },
     sizes: ['desktop'],
-    breakEngines: ['webkit'],  // the others' monospace fonts have no ligatures to turn off
+    breakEngines: ['webkit'],  // the others use no ligatures in these fonts anyway
     breaks: [['font-variant-ligatures: none; font-feature-settings: "liga" 0, "calt" 0;', '']],
   },
   {

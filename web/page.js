@@ -103,10 +103,24 @@
     return [start, start + range.toString().length];
   }
 
+  // The answer's text as typed: an engine may keep a line break as <br>, and
+  // Firefox keeps a <br> at the end of its own, to hold the caret.
+  function answerText() {
+    let text = '';
+    for (const node of answer.childNodes) {
+      if (node.nodeType === Node.TEXT_NODE) text += node.data;
+      else if (node.nodeName !== 'BR') text += `${node.textContent}\n`;
+      else if (node !== answer.lastChild) text += '\n';
+    }
+    return text;
+  }
+
   function setAnswer(text, at = text.length) {
-    answer.textContent = text;
-    if (document.activeElement !== answer || !answer.firstChild) return;
-    getSelection().collapse(answer.firstChild, Math.min(at, text.length));
+    if (answer.textContent !== text || answer.firstElementChild) answer.textContent = text;
+    if (document.activeElement !== answer) return;
+    const node = answer.firstChild;
+    if (node) getSelection().collapse(node, Math.min(at, text.length));
+    else getSelection().collapse(answer, 0);
   }
 
   // One run of the program, with a console of its own: nothing typed for one
@@ -258,8 +272,7 @@
   // Whatever the browser did put in is fitted to what the program can be
   // given, once any composition is over.
   const tidy = () => {
-    // An engine may have put a line break in as an element: innerText shows it.
-    const raw = answer.querySelector('*') ? answer.innerText : answer.textContent;
+    const raw = answerText();
     if (!run && raw !== '') {
       setAnswer('');
     } else if (/[\r\n]/.test(raw)) {
