@@ -79,7 +79,8 @@ class PuppeteerBrowser {
     browser.browser = await puppeteer.launch(options);
     return browser;
   }
-  async open(url, size) {
+  // watch: refuse every request beyond the page, and collect the page's errors.
+  async open(url, size, { watch = true } = {}) {
     const page = await this.browser.newPage();
     const viewport = { width: size.width, height: size.height, deviceScaleFactor: size.scale || 1 };
     if (this.engine === 'chromium') Object.assign(viewport, { isMobile: !!size.touch, hasTouch: !!size.touch });
@@ -90,7 +91,7 @@ class PuppeteerBrowser {
     page.on('console', (message) => {
       if (message.type() === 'error') wrapped.errors.push(message.text());
     });
-    if (this.engine === 'chromium') {
+    if (this.engine === 'chromium' && watch) {
       // The page itself, and nothing else, may be loaded.
       wrapped.refused = [];
       await page.setRequestInterception(true);
