@@ -19,6 +19,14 @@
   const output = document.getElementById('output');
   const answer = document.getElementById('answer');
   const again = document.getElementById('again');
+  // Plain text only where the browser knows the value (as an attribute, an
+  // unknown value would leave the answer not editable at all); elsewhere
+  // whatever a paste brings is read as text anyway.
+  try {
+    answer.contentEditable = 'plaintext-only';
+  } catch (error) {
+    answer.contentEditable = 'true';
+  }
 
   // What the program's output shows: its bytes as characters, the bell as a
   // flash, and no other control character.
