@@ -295,6 +295,10 @@ const scenarios = [
                 `the answer being typed is out of view: ${JSON.stringify(layout)}`);
     },
     breakSize: 'narrow',
+    // Firefox scrolls the caret into view by itself a frame after it moves,
+    // sometimes after the output has come: without the page's own scrolling
+    // it is only sometimes out of view there.
+    breakEngines: ['chromium', 'webkit'],
     breaks: [['output.append(document.createTextNode(text));\n    screen.scrollTop = screen.scrollHeight;',
               'output.append(document.createTextNode(text));'],
              ['screen.scrollTop = screen.scrollHeight;\n  };\n  answer', '};\n  answer']],
