@@ -1,5 +1,7 @@
 #include "broken_streams.h"
 
+#include <gtest/gtest.h>
+
 #include "dialogue_text.h"
 
 using namespace text;
@@ -35,4 +37,13 @@ const std::vector<BrokenStream>& brokenStreamTable() {
        "quillora: error writing standard output: Bad file descriptor\n"},
   };
   return table;
+}
+
+void expectFailsWithOneLine(const BrokenStream& c) {
+  const Outcome outcome = runQuillora(c.launch);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.err, c.error);
+  if (c.launch.stdoutPath.empty() && !c.launch.closeStdout) {
+    EXPECT_EQ(outcome.out, kBanner + c.output);
+  }
 }

@@ -23,4 +23,8 @@ inline void PrintTo(const BrokenStream& c, std::ostream* os) { *os << c.name; }
 /// The table; each launch runs the built quillora until a command is set.
 const std::vector<BrokenStream>& brokenStreamTable();
 
+/// Runs the case and checks it: status 1, its one line on standard error, and
+/// its output where that is captured.
+void expectFailsWithOneLine(const BrokenStream& c);
+
 #endif  // QUILLORA_TESTS_BROKEN_STREAMS_H_

@@ -44,6 +44,28 @@ inline const std::string kNoNote = kNoteQuestion + kYN;
 /// The again question answered at the first try.
 inline const std::string kAgainOnce = kAgain + kYN;
 
+/// The result for the rocket most tests size: X-form, no drogue, 40 ounces.
+inline const std::string kXForm40 =
+    sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n");
+
+/// A session's input and every byte of its output, banner included.
+struct Exchange {
+  std::string input;
+  std::string output;
+};
+
+/// `count` such rockets, each with the note, another asked for after all but
+/// the last: a long session whose output is large for its input.
+inline Exchange notedRockets(int count) {
+  Exchange session{"", kBanner};
+  for (int i = 1; i <= count; ++i) {
+    session.input += i < count ? "x\nn\n40\ny\ny\n" : "x\nn\n40\ny\nn\n";
+    session.output += kAsked + kWeight + kXForm40 + kNoNote + kNote + kAgainOnce;
+  }
+  session.output += kClosing;
+  return session;
+}
+
 }  // namespace text
 
 #endif  // QUILLORA_TESTS_DIALOGUE_TEXT_H_

@@ -18,19 +18,12 @@ using namespace text;
 namespace {
 
 const std::string kDeclined = kNoNote + kAgainOnce + kClosing;
-const std::string kXForm40Declined =
-    sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n") + kDeclined;
+const std::string kXForm40Declined = kXForm40 + kDeclined;
 
 class BrokenStreamTest : public testing::TestWithParam<BrokenStream> {};
 
 TEST_P(BrokenStreamTest, FailsWithOneLineAndStatusOne) {
-  const BrokenStream& c = GetParam();
-  const Outcome outcome = runQuillora(c.launch);
-  EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(outcome.err, c.error);
-  if (c.launch.stdoutPath.empty() && !c.launch.closeStdout) {
-    EXPECT_EQ(outcome.out, kBanner + c.output);
-  }
+  expectFailsWithOneLine(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, BrokenStreamTest,

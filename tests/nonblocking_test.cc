@@ -35,9 +35,6 @@ struct Channel {
   }
 };
 
-const std::string kXForm40 =
-    sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n");
-
 TEST(NonBlockingTest, LateInputIsWaitedFor) {
   Channel input(false);
   setNonBlocking(input.ends[0]);
@@ -136,37 +133,16 @@ class SlowReaderTest : public testing::TestWithParam<bool> {};
 // Enough rockets to fill the pipe or socket hundreds of times over; the reader
 // takes a little at a time and pauses, so the program keeps finding it full.
 TEST_P(SlowReaderTest, GetsEveryByte) {
-  const int rockets = 2000;
-  std::string input, expected = kBanner;
-  for (int i = 0; i < rockets; ++i) {
-    input += i + 1 < rockets ? "x\nn\n40\ny\ny\n" : "x\nn\n40\ny\nn\n";
-    expected += kAsked + kWeight + kXForm40 + kNoNote + kNote + kAgainOnce;
-  }
-  expected += kClosing;
-
+  const Exchange session = notedRockets(2000);
   Channel output(GetParam());
-  setNonBlocking(output.ends[1]);
-  std::string received;
-  std::thread reader([&output, &received] {
-    char chunk[1024];
-    ssize_t n = 0;
-    int reads = 0;
-    while ((n = read(output.ends[0], chunk, sizeof chunk)) > 0 &&
-           received.size() < kOutputCap) {
-      received.append(chunk, static_cast<std::size_t>(n));
-      if (++reads % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    close(output.ends[0]);
-  });
   Launch launch;
-  launch.input = input;
-  launch.stdoutFd = output.ends[1];
-  const Outcome outcome = runQuillora(launch);
-  reader.join();
+  launch.input = session.input;
+  std::string received;
+  const Outcome outcome = runWithSlowReader(launch, output.ends, received);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.err, "");
-  ASSERT_EQ(received.size(), expected.size());
-  EXPECT_TRUE(received == expected) << "same length, different bytes";
+  ASSERT_EQ(received.size(), session.output.size());
+  EXPECT_TRUE(received == session.output) << "same length, different bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, SlowReaderTest, testing::Values(false, true),

@@ -110,6 +110,25 @@ void blockSigpipeOnThisThread() {
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+Outcome runWithSlowReader(Launch launch, const int ends[2], std::string& received) {
+  setNonBlocking(ends[1]);
+  const int readEnd = ends[0];
+  std::thread reader([readEnd, &received] {
+    char chunk[1024];
+    ssize_t n = 0;
+    int reads = 0;
+    while ((n = read(readEnd, chunk, sizeof chunk)) > 0 && received.size() < kOutputCap) {
+      received.append(chunk, static_cast<std::size_t>(n));
+      if (++reads % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    close(readEnd);
+  });
+  launch.stdoutFd = ends[1];
+  const Outcome outcome = runQuillora(launch);
+  reader.join();
+  return outcome;
+}
+
 namespace {
 
 // The system call counts of a child that has ended but is not yet reaped.

@@ -71,6 +71,11 @@ void blockSigpipeOnThisThread();
 /// Puts descriptor `fd` in non-blocking mode.
 void setNonBlocking(int fd);
 
+/// Runs `launch` with standard output on the non-blocking `ends[1]` while a
+/// reader takes `ends[0]` a little at a time with pauses, so the program keeps
+/// finding it full. Stores what the reader got in `received`; closes both ends.
+Outcome runWithSlowReader(Launch launch, const int ends[2], std::string& received);
+
 /// Waits up to `limit` for child `pid` to end and stores its wait status (and
 /// resource use, if asked). A child still running then is killed and reaped,
 /// and the answer is false: it hung. With `outcome`, also records its CPU

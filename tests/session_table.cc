@@ -8,8 +8,6 @@ namespace {
 
 const std::string kCircular32 =
     sizes("Your 2.00 pound rocket needs a 37.73 inch circular parachute.\n");
-const std::string kXForm40 =
-    sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n");
 const std::string kCircular40Drogue = sizes(
     "Your 2.50 pound rocket needs a 42.19 inch circular parachute.\n"
     "You also need a 25.57 inch drogue parachute.\n");

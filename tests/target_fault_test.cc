@@ -27,8 +27,6 @@ using namespace text;
 
 namespace {
 
-const std::string kXForm40 =
-    sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n");
 const std::string kOneRocket = "x\nn\n40\nn\nn\n";
 
 // Why a case cannot apply under Wine: the Windows C runtime under it knows no
@@ -42,12 +40,7 @@ TEST_P(TargetBrokenStreamTest, FailsWithOneLineAndStatusOne) {
   if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
   BrokenStream c = GetParam();
   c.launch.command = target().command;
-  const Outcome outcome = runQuillora(c.launch);
-  EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(outcome.err, c.error);
-  if (c.launch.stdoutPath.empty() && !c.launch.closeStdout) {
-    EXPECT_EQ(outcome.out, kBanner + c.output);
-  }
+  expectFailsWithOneLine(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, TargetBrokenStreamTest,
@@ -175,39 +168,19 @@ TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
 // drains: every byte arrives.
 TEST(TargetNonBlockingTest, SlowReaderOnANonBlockingPipe) {
   if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
-  const int rockets = 300;
-  std::string input, expected = kBanner;
-  for (int i = 0; i < rockets; ++i) {
-    input += i + 1 < rockets ? "x\nn\n40\ny\ny\n" : "x\nn\n40\ny\nn\n";
-    expected += kAsked + kWeight + kXForm40 + kNoNote + kNote + kAgainOnce;
-  }
-  expected += kClosing;
+  const Exchange session = notedRockets(300);
   int output[2];
   ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
   fcntl(output[1], F_SETPIPE_SZ, 4096);
-  setNonBlocking(output[1]);
-  std::string received;
-  std::thread reader([&] {
-    char chunk[1024];
-    ssize_t n = 0;
-    int reads = 0;
-    while ((n = read(output[0], chunk, sizeof chunk)) > 0 &&
-           received.size() < kOutputCap) {
-      received.append(chunk, static_cast<std::size_t>(n));
-      if (++reads % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    close(output[0]);
-  });
   Launch launch;
   launch.command = target().command;
-  launch.input = input;
-  launch.stdoutFd = output[1];
-  const Outcome outcome = runQuillora(launch);
-  reader.join();
+  launch.input = session.input;
+  std::string received;
+  const Outcome outcome = runWithSlowReader(launch, output, received);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.err, "");
-  EXPECT_TRUE(received == expected)
-      << received.size() << " of " << expected.size() << " bytes";
+  EXPECT_TRUE(received == session.output)
+      << received.size() << " of " << session.output.size() << " bytes";
 }
 
 // Standard output on a terminal, answers from a file: the run ends with the
