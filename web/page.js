@@ -87,7 +87,12 @@
       return Promise.reject(error);
     }
   })();
+  // Compiling and instantiating can each fail; the page says so once, and
+  // begins no run after that.
+  let failed = false;
   const cannotStart = (error) => {
+    if (failed) return;
+    failed = true;
     trouble('Quillora cannot start in this browser: it needs WebAssembly, which this browser ' +
             `does not run here (${error && error.message ? error.message : error}). ` +
             'A current Chrome, Edge, Firefox or Safari runs it.');
@@ -134,6 +139,9 @@
   // One run of the program, with a console of its own: nothing typed for one
   // run reaches the next.
   function startRun() {
+    // Without WebAssembly at all the module's script cannot even be called;
+    // the failed compile says why.
+    if (failed || typeof WebAssembly !== 'object') return;
     let ready = [];        // bytes handed to the program but not yet read
     let ended = false;     // Ctrl-D on an empty line: the next read gets end of input
     let wake = null;       // resolves the read that is waiting, if one is
@@ -315,10 +323,6 @@
     });
   }
 
-  if (typeof WebAssembly !== 'object') {
-    cannotStart(new Error('no WebAssembly'));
-    return;
-  }
   startRun();
   answer.focus();
 })();
