@@ -63,6 +63,19 @@ async function answer(page, keys, next) {
   if (next) await waitFor(page, next);
 }
 
+// An X-form rocket without a drogue, up to the weight prompt.
+async function upToWeight(page) {
+  await answer(page, 'x', prompts.drogue);
+  await answer(page, 'n', prompts.weight);
+}
+
+// A circular rocket with a drogue, 40 ounces, up to the note question.
+async function circular40(page) {
+  await answer(page, 'c', prompts.drogue);
+  await answer(page, 'y', prompts.weight);
+  await answer(page, '40', prompts.note);
+}
+
 // A fresh run whose reads are recorded: the bytes the program is handed
 // collect in window.handed. The page calls createQuillora anew for each run.
 async function freshRun(page) {
@@ -131,8 +144,7 @@ const scenarios = [
     name: 'Backspace rubs out across a wrapped row',
     async run(page) {
       await freshRun(page);
-      await answer(page, 'x', prompts.drogue);
-      await answer(page, 'n', prompts.weight);
+      await upToWeight(page);
       const long = '1234567890'.repeat(10);
       await page.type(long);
       const rows = await page.evaluate(() => {
@@ -183,8 +195,7 @@ const scenarios = [
     name: 'Ctrl-D hands over a partial answer; on an empty answer it ends input',
     async run(page) {
       await freshRun(page);
-      await answer(page, 'x', prompts.drogue);
-      await answer(page, 'n', prompts.weight);
+      await upToWeight(page);
       await page.type('4');
       await page.press('Control+d');
       await answer(page, '0', prompts.note);
@@ -216,9 +227,7 @@ const scenarios = [
     name: 'the output reaches the accessibility tree; the answer is a named text box',
     async run(page) {
       await freshRun(page);
-      await answer(page, 'c', prompts.drogue);
-      await answer(page, 'y', prompts.weight);
-      await answer(page, '40', prompts.note);
+      await circular40(page);
       const names = await page.accessibleNames();
       if (names) {
         assert.ok(names.some((name) => name.includes(resultLine)),
@@ -270,9 +279,7 @@ const scenarios = [
     async run(page) {
       await freshRun(page);
       for (let i = 0; i < 3; i++) {
-        await answer(page, 'c', prompts.drogue);
-        await answer(page, 'y', prompts.weight);
-        await answer(page, '40', prompts.note);
+        await circular40(page);
         await answer(page, 'y', prompts.another);
         if (i < 2) await answer(page, 'y', prompts.kind);
       }
@@ -389,6 +396,9 @@ const scenarios = [
         if (!message) await new Promise((resolve) => setTimeout(resolve, 50));
       }
       assert.match(message, /cannot start in this browser/);
+      await page.press('Enter');  // asks for a new run, which cannot start either
+      const alerts = await page.evaluate(() => document.querySelectorAll('[role=alert]').length);
+      assert.strictEqual(alerts, 1, 'the page says more than once that it cannot start');
     },
     sizes: ['desktop', 'narrow'],
     breaks: [['compiled.catch(cannotStart);', ''], ['.catch(cannotStart);\n', ';\n']],
