@@ -58,8 +58,8 @@ async function main() {
               `medians in ms of ${runs} warm and ${freshRuns} fresh-profile opens`);
   console.log('engine     warm: page  floor  ratio   fresh: page  floor  ratio');
   try {
-    for (const spec of engines) {
-      const [engine, binaries] = spec.split('=');
+    for (const named of engines) {
+      const [engine, binaries] = named.split('=');
       const [binary, browserBinary] = binaries.split(',');
       const times = { page: [], floor: [], freshPage: [], freshFloor: [] };
       const browser = await drivers.launch(engine, binary, browserBinary);

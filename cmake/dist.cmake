@@ -21,7 +21,11 @@ endforeach()
 # The sources of the commit, as git archive packs them: the same commit gives
 # the same bytes.
 find_package(Git)
+set(git_checkout FALSE)
 if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  set(git_checkout TRUE)
+endif()
+if(git_checkout)
   add_custom_command(
     OUTPUT work/source.done
     COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
@@ -57,7 +61,7 @@ foreach(arch x86_64 aarch64 i686 s390x)
   list(APPEND downloads quillora-${QUILLORA_VERSION}-${arch}-linux.tar.gz)
 endforeach()
 list(APPEND downloads quillora-${QUILLORA_VERSION}-win64.zip quillora-${QUILLORA_VERSION}.html)
-if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+if(git_checkout)
   list(APPEND downloads quillora-${QUILLORA_VERSION}.tar.gz)
 endif()
 add_test(NAME every_download COMMAND ${CMAKE_COMMAND} -D DIST=${PROJECT_BINARY_DIR}
