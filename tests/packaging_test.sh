@@ -59,31 +59,35 @@ source_epoch() {
   fi
 }
 
-# Hardened as Debian hardens its own programs (dpkg-buildflags, hardening=+all).
-# Each listing is read whole first: grep -q would stop reading early, and the
-# pipe's writer would die of SIGPIPE, which pipefail counts as failure.
-check_hardening() {
-  local program=$1 header segments dynamic symbols
-  header=$(readelf -hW "$program") segments=$(readelf -lW "$program")
-  dynamic=$(readelf -dW "$program") symbols=$(readelf --dyn-syms -W "$program")
-  grep -q 'Type: *DYN' <<<"$header" || fail "not a position-independent executable"
-  grep -q GNU_RELRO <<<"$segments" || fail "no RELRO segment"
-  grep -Eq 'BIND_NOW|Flags:.* NOW' <<<"$dynamic" || fail "relocations not bound at start (-z now)"
-  grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
-  check_build_flags "$program"
+# The date the build was configured to stamp on its packages (see the dates
+# mode for how it is chosen); empty where there is none.
+packaged_epoch() {
+  sed -n 's/^set(CPACK_QUILLORA_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' "$build/CPackConfig.cmake"
 }
 
-# What a static program can show of the same: it has no dynamic symbols to
-# name the stack protector by, so the compile flags speak for it.
-check_static_hardening() {
-  local program=$1 header segments dynamic
+# Hardened as Debian hardens its own programs (dpkg-buildflags, hardening=+all).
+# LINKING is dynamic or static: a static program must need no loader and no
+# library, and has no dynamic symbols to name the stack protector by, so its
+# compile flags speak for that; it is position-independent wherever the
+# toolchain can link it so. Each listing is read whole first: grep -q would
+# stop reading early, and the pipe's writer would die of SIGPIPE, which
+# pipefail counts as failure.
+check_hardening() {
+  local program=$1 linking=$2 header segments dynamic symbols
   header=$(readelf -hW "$program") segments=$(readelf -lW "$program")
   dynamic=$(readelf -dW "$program")
-  ! grep -q INTERP <<<"$segments" || fail "the program asks for a loader"
-  ! grep -q NEEDED <<<"$dynamic" || fail "the program needs libraries: $dynamic"
+  if [[ $linking == static ]]; then
+    ! grep -q INTERP <<<"$segments" || fail "the program asks for a loader"
+    ! grep -q NEEDED <<<"$dynamic" || fail "the program needs libraries: $dynamic"
+  else
+    symbols=$(readelf --dyn-syms -W "$program")
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
+  fi
   grep -q GNU_RELRO <<<"$segments" || fail "no RELRO segment"
   if grep -q 'Type: *DYN' <<<"$header"; then
     grep -Eq 'BIND_NOW|Flags:.* NOW' <<<"$dynamic" || fail "relocations not bound at start (-z now)"
+  elif [[ $linking == dynamic ]]; then
+    fail "not a position-independent executable"
   elif grep -q '^QUILLORA_HAVE_STATIC_PIE:INTERNAL=1$' "$build/CMakeCache.txt"; then
     fail "not a static position-independent executable, though the toolchain can link one"
   fi
@@ -122,8 +126,7 @@ case $mode in
     dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "Depends lacks libc6"
     dpkg-deb -f "$package" Section | grep -qx 'utils' || fail "Section is not utils"
     # Dated as the build was configured to date it (see the dates mode).
-    epoch=$(sed -n 's/^set(CPACK_QUILLORA_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' \
-      "$build/CPackConfig.cmake")
+    epoch=$(packaged_epoch)
     if [[ -n $epoch ]]; then
       want=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
       got=$(dpkg-deb --fsys-tarfile "$package" | TZ=UTC tar -tv --full-time ./usr/bin/quillora |
@@ -137,7 +140,7 @@ case $mode in
       echo "lintian is not installed: the package is not linted"
     fi
     dpkg-deb -x "$package" "$scratch/root"
-    check_hardening "$scratch/root/usr/bin/quillora"
+    check_hardening "$scratch/root/usr/bin/quillora" dynamic
     check_manual_page "$scratch/root/usr/share/man/man1/quillora.1.gz"
     run_session "$scratch/root/usr/bin/quillora"
     ;;
@@ -172,7 +175,7 @@ case $mode in
     owners=$(awk '{ print $2 }' <<<"$listing" | sort -u)
     [[ $owners == 0/0 ]] || fail "files not owned by root: $owners"
     grep -q '^-rwxr-xr-x .* '"$folder"'/quillora$' <<<"$listing" || fail "the program is not executable"
-    epoch=$(source_epoch)
+    epoch=$(packaged_epoch)
     if [[ -n $epoch ]]; then
       dates=$(awk '{ print $4, substr($5, 1, 5) }' <<<"$listing" | sort -u)
       want=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
@@ -180,7 +183,7 @@ case $mode in
     fi
     tar -xzf "${tarballs[0]}" -C "$scratch"
     program=$scratch/$folder/quillora
-    check_static_hardening "$program"
+    check_hardening "$program" static
     check_manual_page "$scratch/$folder/quillora.1"
     run_session "$program"
     # Nothing outside itself: the program alone in an otherwise empty root.
