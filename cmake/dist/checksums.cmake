@@ -2,8 +2,6 @@
 # sha256sum --check reads; with WANT (a list of names), checks instead that
 # SHA256SUMS lists exactly those.
 
-file(GLOB downloads RELATIVE ${DIST} ${DIST}/quillora[-_]${VERSION}[-_.]*)
-list(SORT downloads)
 if(DEFINED WANT)
   file(STRINGS ${DIST}/SHA256SUMS lines)
   list(TRANSFORM lines REPLACE "^[0-9a-f]+  " "")
@@ -14,6 +12,8 @@ if(DEFINED WANT)
   endif()
   return()
 endif()
+file(GLOB downloads RELATIVE ${DIST} ${DIST}/quillora[-_]${VERSION}[-_.]*)
+list(SORT downloads)
 set(sums "")
 foreach(name IN LISTS downloads)
   file(SHA256 ${DIST}/${name} sum)
