@@ -19,6 +19,9 @@ std::string xForm(const char* pounds, const char* diameter) {
                " inch x-form parachute.\n");
 }
 
+const std::string kXForm7 = xForm("0.44", "22.95");
+const std::string kXFormLargest = xForm("134217727.94", "402013.00");
+
 }  // namespace
 
 const std::vector<Session>& sessionTable() {
@@ -45,15 +48,14 @@ const std::vector<Session>& sessionTable() {
       {"SmallestNegativeWeightAsksAgain", "x\nn\n-2147483648\n40\nn\nn\n",
        kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
       {"LargestWeight", "x\nn\n2147483647\nn\nn\n",
-       kAsked + kWeight + xForm("134217727.94", "402013.00") + kDeclineAll},
+       kAsked + kWeight + kXFormLargest + kDeclineAll},
       {"DecimalWeightLeavesTheFractionForTheNextQuestion", "x\nn\n12.5\nn\nn\n",
        kAsked + kWeight + xForm("0.75", "30.05") + kNoteQuestion + repeat(kYN, 3) +
            kAgainOnce + kClosing},
       {"UnitAfterWeightIsLeftForTheNextQuestion", "x\nn\n12oz\nn\nn\n",
        kAsked + kWeight + xForm("0.75", "30.05") + kNoteQuestion + repeat(kYN, 3) +
            kAgainOnce + kClosing},
-      {"LeadingZeros", "x\nn\n007\nn\nn\n",
-       kAsked + kWeight + xForm("0.44", "22.95") + kDeclineAll},
+      {"LeadingZeros", "x\nn\n007\nn\nn\n", kAsked + kWeight + kXForm7 + kDeclineAll},
       {"PlusSign", "x\nn\n+40\nn\nn\n", kAsked + kWeight + kXForm40 + kDeclineAll},
       {"NoDigitGrouping", "x\nn\n1,000\nn\nn\n",
        kAsked + kWeight + xForm("0.06", "8.68") + kNoteQuestion + repeat(kYN, 5) +
@@ -74,6 +76,25 @@ const std::vector<Session>& sessionTable() {
        kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
       {"JustOutOfRange", "x\nn\n2147483648\n40\nn\nn\n",
        kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
+
+      // The limits with another number after them on the line: a weight in
+      // range leaves it for the next read; one out of range costs the whole
+      // line, so the 40 is never taken and the 7 on the next line is.
+      {"SmallestWeightThenAnother", "x\nn\n-2147483648 40\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
+      {"NextToSmallestThenAnother", "x\nn\n-2147483647 40\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm40 + kDeclineAll},
+      {"BelowSmallestThenAnother", "x\nn\n-2147483649 40\n7\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm7 + kDeclineAll},
+      {"FurtherBelowSmallestThenAnother", "x\nn\n-2147483650 40\n7\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm7 + kDeclineAll},
+      {"LargestWeightThenAnother", "x\nn\n2147483647 40\nn\nn\n",
+       kAsked + kWeight + kXFormLargest + kNoteQuestion + repeat(kYN, 3) + kAgainOnce +
+           kClosing},
+      {"AboveLargestThenAnother", "x\nn\n2147483648 40\n7\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm7 + kDeclineAll},
+      {"FurtherAboveLargestThenAnother", "x\nn\n2147483649 40\n7\nn\nn\n",
+       kAsked + repeat(kWeight, 2) + kXForm7 + kDeclineAll},
 
       // End of input ends the run at once with the closing text.
       {"NoInputAtAll", "", kForm + kXC + kClosing},

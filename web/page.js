@@ -45,10 +45,14 @@
 
   // A character as the program can be given it: composed first (e with a
   // combining accent is é), and '?' where Mac OS Roman has no byte for it.
+  // A tab that arrives as text (pasted, dropped, committed) is handed over as
+  // a terminal hands it over; the other control characters a terminal would
+  // act on or drop, and DEL, never reach the program. (The Tab key itself
+  // moves the focus on: it is never typed.)
   const fitted = (text) => {
     let result = '';
     for (const character of text.normalize('NFC')) {
-      if (character < ' ' || character === '\x7f') continue;
+      if ((character < ' ' && character !== '\t') || character === '\x7f') continue;
       result += byteOf.has(character) ? character : '?';
     }
     return result;
