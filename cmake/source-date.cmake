@@ -15,6 +15,17 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
       ERROR_QUIET)
     if(NOT failed AND epoch MATCHES "^[0-9]+$")
       set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+      # A new commit (or a checkout of another) dates the next build anew:
+      # git logs every move of HEAD, so the build configures itself again.
+      execute_process(
+        COMMAND ${GIT_EXECUTABLE} rev-parse --absolute-git-dir
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        OUTPUT_VARIABLE git_dir
+        OUTPUT_STRIP_TRAILING_WHITESPACE
+        ERROR_QUIET)
+      if(git_dir AND EXISTS "${git_dir}/logs/HEAD")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${git_dir}/logs/HEAD")
+      endif()
     endif()
   endif()
 endif()

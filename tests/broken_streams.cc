@@ -39,6 +39,23 @@ const std::vector<BrokenStream>& brokenStreamTable() {
   return table;
 }
 
+const std::vector<BrokenStream>& nullDeviceTable() {
+  static const std::vector<BrokenStream> table = {
+      {"StdinIsTheNullDevice", withStdin("/dev/null"), kBanner + kForm + kXC + kClosing, ""},
+      {"StdoutIsTheNullDevice", withStdout("/dev/null"), "", ""},
+  };
+  return table;
+}
+
+void expectQuietSuccess(const BrokenStream& c, const std::string& output) {
+  const Outcome outcome = runQuillora(c.launch);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.err, "");
+  if (c.launch.stdoutPath.empty() && !c.launch.closeStdout) {
+    EXPECT_EQ(outcome.out, output);
+  }
+}
+
 void expectFailsWithOneLine(const BrokenStream& c) {
   const Outcome outcome = runQuillora(c.launch);
   EXPECT_EQ(outcome.exitCode, 1);

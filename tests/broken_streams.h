@@ -27,4 +27,13 @@ const std::vector<BrokenStream>& brokenStreamTable();
 /// its output where that is captured.
 void expectFailsWithOneLine(const BrokenStream& c);
 
+/// Streams that only look odd: the null device as input or output is an
+/// ordinary place to read from or write to, and the run succeeds quietly.
+/// `output` is the whole of it, where it is captured.
+const std::vector<BrokenStream>& nullDeviceTable();
+
+/// Runs the case and checks it: status 0, nothing on standard error, and
+/// `output` (the case's, with the target's line breaks) where that is captured.
+void expectQuietSuccess(const BrokenStream& c, const std::string& output);
+
 #endif  // QUILLORA_TESTS_BROKEN_STREAMS_H_

@@ -30,6 +30,13 @@ INSTANTIATE_TEST_SUITE_P(Streams, BrokenStreamTest,
                          testing::ValuesIn(brokenStreamTable()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class NullDeviceTest : public testing::TestWithParam<BrokenStream> {};
+
+TEST_P(NullDeviceTest, IsAnOrdinaryStream) { expectQuietSuccess(GetParam(), GetParam().output); }
+
+INSTANTIATE_TEST_SUITE_P(Streams, NullDeviceTest, testing::ValuesIn(nullDeviceTable()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Reads a little of quillora's output, then goes away while endless answers
 // (NUL bytes, each a wrong answer) keep coming. Returns the wait status.
 int runWithReaderLeaving(bool ignoreSigpipe) {

@@ -65,6 +65,22 @@ packaged_epoch() {
   sed -n 's/^set(CPACK_QUILLORA_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' "$build/CPackConfig.cmake"
 }
 
+# Every entry of a tar listing (tar -tv --full-time, in UTC) dated to the
+# second as the sources are: the last commit's time, or SOURCE_DATE_EPOCH.
+# The build must have been configured for that date; a tree configured before
+# the last commit would stamp an older one.
+check_dated_as_sources() {
+  local listing=$1 what=$2 epoch packaged dates want
+  epoch=$(source_epoch)
+  [[ -n $epoch ]] || { echo "not a git checkout: $what not checked against a commit date"; return; }
+  packaged=$(packaged_epoch)
+  [[ $packaged == "$epoch" ]] ||
+    fail "the build stamps $what with ${packaged:-no date}, the sources are dated $epoch: configure it again"
+  dates=$(awk '{ print $4, $5 }' <<<"$listing" | sort -u)
+  want=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+  [[ $dates == "$want" ]] || fail "$what's files are dated $dates, not $want"
+}
+
 # Hardened as Debian hardens its own programs (dpkg-buildflags, hardening=+all).
 # LINKING is dynamic or static: a static program must need no loader and no
 # library, and has no dynamic symbols to name the stack protector by, so its
@@ -88,10 +104,21 @@ check_hardening() {
     grep -Eq 'BIND_NOW|Flags:.* NOW' <<<"$dynamic" || fail "relocations not bound at start (-z now)"
   elif [[ $linking == dynamic ]]; then
     fail "not a position-independent executable"
-  elif grep -q '^QUILLORA_HAVE_STATIC_PIE:INTERNAL=1$' "$build/CMakeCache.txt"; then
+  elif links_static_pie; then
     fail "not a static position-independent executable, though the toolchain can link one"
   fi
   check_build_flags "$program"
+}
+
+# Whether the build's compiler links a static position-independent program:
+# tried on a program of our own, whatever the build decided.
+links_static_pie() {
+  local compiler header segments
+  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+  printf 'int main() { return 0; }\n' >"$scratch/probe.cc"
+  "$compiler" -fPIE -static-pie "$scratch/probe.cc" -o "$scratch/probe" 2>/dev/null || return 1
+  header=$(readelf -hW "$scratch/probe") segments=$(readelf -lW "$scratch/probe")
+  grep -q 'Type: *DYN' <<<"$header" && ! grep -q INTERP <<<"$segments"
 }
 
 check_build_flags() {
@@ -125,14 +152,8 @@ case $mode in
       fail "the package is named $(basename "$package")"
     dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "Depends lacks libc6"
     dpkg-deb -f "$package" Section | grep -qx 'utils' || fail "Section is not utils"
-    # Dated as the build was configured to date it (see the dates mode).
-    epoch=$(packaged_epoch)
-    if [[ -n $epoch ]]; then
-      want=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
-      got=$(dpkg-deb --fsys-tarfile "$package" | TZ=UTC tar -tv --full-time ./usr/bin/quillora |
-        awk '{ print $4, substr($5, 1, 5) }')
-      [[ $got == "$want" ]] || fail "the package's files are dated $got, not $want"
-    fi
+    listing=$(dpkg-deb --fsys-tarfile "$package" | TZ=UTC tar -tv --full-time)
+    check_dated_as_sources "$listing" "the package"
     if command -v lintian >/dev/null; then
       found=$(lintian -EvIL +pedantic "$package" 2>&1 | sed '/^running with root privileges/d')
       [[ -z $found ]] || fail "lintian: $found"
@@ -175,12 +196,7 @@ case $mode in
     owners=$(awk '{ print $2 }' <<<"$listing" | sort -u)
     [[ $owners == 0/0 ]] || fail "files not owned by root: $owners"
     grep -q '^-rwxr-xr-x .* '"$folder"'/quillora$' <<<"$listing" || fail "the program is not executable"
-    epoch=$(packaged_epoch)
-    if [[ -n $epoch ]]; then
-      dates=$(awk '{ print $4, substr($5, 1, 5) }' <<<"$listing" | sort -u)
-      want=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')
-      [[ $dates == "$want" ]] || fail "the tarball's files are dated $dates, not $want"
-    fi
+    check_dated_as_sources "$listing" "the tarball"
     tar -xzf "${tarballs[0]}" -C "$scratch"
     program=$scratch/$folder/quillora
     check_hardening "$program" static

@@ -47,6 +47,20 @@ INSTANTIATE_TEST_SUITE_P(Streams, TargetBrokenStreamTest,
                          testing::ValuesIn(brokenStreamTable()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The null device is no broken stream: node, which opens it in place of a
+// closed descriptor, must still tell a shell's /dev/null from its own.
+class TargetNullDeviceTest : public testing::TestWithParam<BrokenStream> {};
+
+TEST_P(TargetNullDeviceTest, IsAnOrdinaryStream) {
+  BrokenStream c = GetParam();
+  c.launch.command = target().command;
+  c.launch.input = target().lineBreaks(c.launch.input);
+  expectQuietSuccess(c, target().lineBreaks(c.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, TargetNullDeviceTest, testing::ValuesIn(nullDeviceTable()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The reader takes a little output and goes away while answers keep coming:
 // the run ends quietly, as a shell sees a program killed by SIGPIPE (status
 // 141, which is how node, where that signal is ignored, ends it too).
@@ -154,6 +168,7 @@ TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
   launch.command = target().command;
   launch.stdinFd = input[0];
   launch.limit = std::chrono::seconds(30);
+  const auto start = std::chrono::steady_clock::now();
   const Outcome outcome = runQuillora(launch);
   __atomic_store_n(&done, true, __ATOMIC_RELEASE);
   typist.join();
@@ -162,6 +177,13 @@ TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
                              kAgainOnce + kClosing);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.err, "");
+  // Waiting is sleeping, under any launcher: a second of answers costs a
+  // small part of that in CPU, start-up included.
+  const long waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+  EXPECT_LT(outcome.cpuMillis * 3, waited)
+      << outcome.cpuMillis << " ms of CPU in " << waited << " ms";
 }
 
 // Standard output in non-blocking mode on a small pipe that a slow reader

@@ -179,17 +179,18 @@ const scenarios = [
               'output.lastChild.textContent = output.lastChild.textContent.slice(0, -1);']],
   },
   {
-    name: 'line breaks in typed text count as Enter (LF and CR LF)',
+    name: 'line breaks in typed text count as Enter (LF, CR LF, CR, mixed)',
     async run(page) {
       await freshRun(page);
-      await page.insertText('c\r\ny\n40\r\nn\nn\n');
+      await page.insertText('c\r\ny\r40\r\nn\nn\r');
       const shown = await waitFor(page, prompts.pause);
       // Echoed as typed ahead, as a terminal echoes it: all at the first prompt.
       assert.ok(shown.includes(`${prompts.kind}c\ny\n40\nn\nn\n`) && shown.includes(resultLine),
                 `a whole session typed at once:\n${shown}`);
       assert.deepStrictEqual(await handed(page), bytes('c\ny\n40\nn\nn\n'));
     },
-    breaks: [['/[\\r\\n]/.test(text)', 'false'], ['/[\\r\\n]/.test(raw)', 'false']],
+    breaks: [['/[\\r\\n]/.test(text)', 'false'], ['/[\\r\\n]/.test(raw)', 'false'],
+             ['.split(/\\r\\n|\\r|\\n/)', '.split(/\\r\\n|\\n/)']],
   },
   {
     name: 'Ctrl-D hands over a partial answer; on an empty answer it ends input',
@@ -379,6 +380,186 @@ const scenarios = [
       await waitFor(page, (s) => !s.includes('^C') && s.endsWith(prompts.kind), 'a new run');
     },
     breaks: [['show(`${fitted(answer.textContent)}^C\\n`);', '']],
+  },
+  {
+    name: 'a pasted tab reaches the program and stands at the next eight-column stop',
+    async run(page) {
+      await freshRun(page);
+      await upToWeight(page);
+      // 3, a tab, 0: the weight is 3, and the 0 is left for the next question.
+      await page.insertText('3\t0\n');
+      let shown = await waitFor(page, prompts.note);
+      assert.ok(shown.includes(`${prompts.weight}3\t0\n`) &&
+                shown.includes('Your 0.19 pound rocket needs a 15.03 inch x-form parachute.'),
+                `3, a tab and 0 at the weight:\n${shown}`);
+      // Where the 0 after the tab stands, in character cells from the line's start.
+      const column = await page.evaluate(() => {
+        const output = document.getElementById('output');
+        const walker = document.createTreeWalker(output, NodeFilter.SHOW_TEXT);
+        const range = document.createRange();
+        let cell = null;
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          const at = node.data.indexOf('3\t0');
+          if (at < 0) continue;
+          range.setStart(node, at + 2);
+          range.setEnd(node, at + 3);
+          cell = range.getBoundingClientRect();
+        }
+        range.setStart(output.firstChild, 0);
+        range.setEnd(output.firstChild, 1);
+        const first = range.getBoundingClientRect();
+        return (cell.left - first.left) / first.width;
+      });
+      const prompt = `Your rocket's weight in ounces? -> 3`.length;
+      assert.ok(Math.abs(column - (Math.floor(prompt / 8) + 1) * 8) < 0.1,
+                `the 0 after the tab is in column ${column}, not at the stop after column ${prompt}`);
+      // Other control characters, pasted, never reach the program; nor does DEL.
+      await page.insertText('\x01n\x7f\x1b\n');
+      shown = await waitFor(page, prompts.another);
+      assert.deepStrictEqual(await handed(page), bytes('x\nn\n3\t0\nn\n'));
+    },
+    sizes: ['desktop', 'zoomed'],  // a line of 40 columns wraps on a phone
+    breaks: [["(character < ' ' && character !== '\\t')", "character < ' '"]],
+  },
+  {
+    name: 'Ctrl-D and Ctrl-C work with Shift held or Caps Lock on',
+    async run(page) {
+      await freshRun(page);
+      await upToWeight(page);
+      await page.type('4');
+      await page.press('Control+Shift+d');
+      await answer(page, '0', prompts.note);
+      assert.deepStrictEqual(await handed(page), bytes('x\nn\n40\n'));
+      await page.press('Control+D');  // as Caps Lock sends it: an upper-case key, no Shift
+      await waitFor(page, prompts.ended);
+      await page.press('Enter');
+      await waitFor(page, (s) => !s.includes(prompts.ended) && s.endsWith(prompts.kind), 'a new run');
+      for (const key of ['Control+Shift+c', 'Control+C']) {
+        await page.type('x');
+        await page.press(key);
+        const shown = await waitFor(page, prompts.ended, `${key} ends the run`);
+        assert.ok(shown.includes('(x/c) -> x^C'), `${key}:\n${shown}`);
+        await page.press('Enter');
+        await waitFor(page, (s) => !s.includes('^C') && s.endsWith(prompts.kind), 'a new run');
+      }
+    },
+    breaks: [['const key = event.key.toLowerCase();', 'const key = event.key;']],
+  },
+  {
+    name: 'Ctrl-C with text selected copies it, and the run goes on',
+    async run(page) {
+      await freshRun(page);
+      await page.type('xyz');
+      await page.evaluate(() => {
+        window.copyPrevented = null;
+        window.addEventListener('keydown', (event) => { window.copyPrevented = event.defaultPrevented; });
+        const range = document.createRange();
+        range.selectNodeContents(document.getElementById('answer'));
+        getSelection().removeAllRanges();
+        getSelection().addRange(range);
+      });
+      await page.press('Control+c');
+      assert.strictEqual(await page.evaluate(() => window.copyPrevented), false,
+                         'Ctrl-C with a selection did not reach the browser, which copies');
+      const shown = await screenText(page);
+      assert.ok(!shown.includes('^C') && !shown.includes(prompts.ended), `the run ended:\n${shown}`);
+      await page.press('Backspace');  // the selected answer, rubbed out
+      await answer(page, 'x', prompts.drogue);
+      assert.deepStrictEqual(await handed(page), bytes('x\n'));
+    },
+    breaks: [["key === 'c' && getSelection().isCollapsed", "key === 'c'"]],
+  },
+  {
+    name: 'text pasted inside the answer leaves the caret right after it',
+    async run(page) {
+      await freshRun(page);
+      await upToWeight(page);
+      const caretAt = () => page.evaluate(() => {
+        const box = document.getElementById('answer');
+        const range = getSelection().getRangeAt(0);
+        const before = document.createRange();
+        before.selectNodeContents(box);
+        before.setEnd(range.startContainer, range.startOffset);
+        return [box.textContent, before.toString().length];
+      });
+      const putCaret = (at) => page.evaluate((offset) => {
+        getSelection().collapse(document.getElementById('answer').firstChild, offset);
+      }, at);
+      await page.type('40');
+      await putCaret(1);
+      await page.insertText('\x017');  // a control character, dropped, then 7
+      assert.deepStrictEqual(await caretAt(), ['470', 2], 'after pasting 7 between 4 and 0');
+      await page.insertText('2\n1');  // a line break: 472 goes, 10 stays
+      await waitFor(page, prompts.note);
+      assert.deepStrictEqual(await caretAt(), ['10', 1], 'after pasting a line break inside');
+      await page.press('Backspace');
+      await page.press('Enter');
+      await waitFor(page, `${prompts.note}0\n(y/n) -> `);
+      assert.deepStrictEqual(await handed(page), bytes('x\nn\n472\n0\n'));
+    },
+    breaks: [['setAnswer(fitted(raw), fitted(raw.slice(0, at)).length);', 'setAnswer(fitted(raw), at);'],
+             ['setAnswer(rest, Math.max(0, rest.length - after));', 'setAnswer(rest);']],
+  },
+  {
+    name: 'a long paste runs through to the pause with every result on screen; the bell ends',
+    async run(page) {
+      await freshRun(page);
+      await page.evaluate(() => {
+        const screen = document.getElementById('screen');
+        window.rang = false;
+        new MutationObserver(() => { if (screen.classList.contains('bell')) window.rang = true; })
+          .observe(screen, { attributes: true, attributeFilter: ['class'] });
+      });
+      // Padded lines: well over 4 KiB, as a paste of many rockets is.
+      const rockets = 40;
+      const pad = ' '.repeat(40);
+      const input = `c${pad}\ny${pad}\n40${pad}\nn${pad}\ny${pad}\n`.repeat(rockets - 1) +
+                    `c${pad}\ny${pad}\n40${pad}\nn${pad}\nn${pad}\n`;
+      assert.ok(input.length > 8192, `the paste is ${input.length} characters`);
+      await page.insertText(input);
+      const shown = await waitFor(page, prompts.pause, 'the pause', 4 * patience);
+      const results = shown.split(resultLine).length - 1;
+      assert.strictEqual(results, rockets, `${results} of ${rockets} results on screen`);
+      assert.ok(shown.indexOf(prompts.pause) > shown.lastIndexOf(resultLine), 'the pause is last');
+      const deadline = Date.now() + patience;
+      while (await page.evaluate(() => !window.rang ||
+                                 document.getElementById('screen').classList.contains('bell'))) {
+        if (Date.now() > deadline) throw new Error('the bell flashed and did not stop, or never flashed');
+        await new Promise((resolve) => setTimeout(resolve, 30));
+      }
+    },
+    sizes: ['desktop', 'phone'],
+    breaks: [["setTimeout(() => screen.classList.remove('bell'), 200);", ''],
+             ['output.append(document.createTextNode(text));',
+              'output.append(document.createTextNode(text));' +
+              'if (output.childNodes.length > 300) output.firstChild.remove();']],
+  },
+  {
+    name: "nothing from a run appears after its end line, however the keys arrive",
+    async run(page) {
+      await freshRun(page);
+      // Answers pasted, and Ctrl-C in the same moment: the program is still
+      // working through them when the run ends.
+      const answers = 'x\nn\n40\ny\ny\n'.repeat(5);
+      await page.evaluate((text) => {
+        const box = document.getElementById('answer');
+        box.focus();
+        document.execCommand('insertText', false, text);
+        box.dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true, cancelable: true }));
+      }, answers);
+      await waitFor(page, prompts.ended);
+      // The abandoned program reads on until it has taken every answer.
+      const deadline = Date.now() + patience;
+      while ((await handed(page)).length < answers.length) {
+        if (Date.now() > deadline) throw new Error(`the program took ${(await handed(page)).length} bytes`);
+        await new Promise((resolve) => setTimeout(resolve, 30));
+      }
+      await page.type('zz');  // typed after the end: not an answer to anything
+      const shown = await screenText(page);
+      assert.ok(shown.endsWith(`${prompts.ended}]\n`), `after the end line:\n${shown.slice(-300)}`);
+    },
+    sizes: ['desktop'],
+    breaks: [['if (!over) show(shown(bytes));', 'show(shown(bytes));']],
   },
   {
     name: 'when the module cannot start, the page says so',

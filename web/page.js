@@ -293,14 +293,19 @@
   // given, once any composition is over.
   const tidy = () => {
     const raw = answerText();
+    // Firefox may insert a character beyond the 16-bit range (an emoji) in
+    // two halves: the first waits for the second, not to become a '?' alone.
+    if (/[\ud800-\udbff]$/.test(raw)) return;
     if (!run && raw !== '') {
       setAnswer('');
     } else if (/[\r\n]/.test(raw)) {
       answer.textContent = '';
       typed(raw, [0, 0]);
     } else if (fitted(raw) !== raw || raw !== answer.textContent) {
+      // The caret stays after what was typed or pasted, counted in what is
+      // kept of the text before it.
       const [at] = caret();
-      setAnswer(fitted(raw), at);
+      setAnswer(fitted(raw), fitted(raw.slice(0, at)).length);
     }
     screen.scrollTop = screen.scrollHeight;
   };

@@ -1,0 +1,34 @@
+# The browser engines the page is tested in, each from Debian's packages:
+# chromium, firefox-esr, and WebKitGTK's MiniBrowser driven by WebKitWebDriver
+# (webkit2gtk-driver) on a virtual display (xvfb). Sets QUILLORA_ENGINES to
+# the names of those found and, for each name, QUILLORA_ENGINE_LAUNCHER_<name>
+# (what runs node: nothing, or xvfb-run) and QUILLORA_ENGINE_ARGS_<name> (the
+# engine as the browser tests take it: ENGINE BINARY [BROWSER]).
+
+find_program(CHROMIUM_EXECUTABLE NAMES chromium chromium-browser)
+find_program(FIREFOX_EXECUTABLE NAMES firefox-esr firefox)
+find_program(WEBKIT_WEBDRIVER WebKitWebDriver)
+find_program(XVFB_RUN xvfb-run)
+file(GLOB minibrowser /usr/lib/*/webkit2gtk-4.1/MiniBrowser)
+
+set(QUILLORA_ENGINES)
+if(CHROMIUM_EXECUTABLE)
+  list(APPEND QUILLORA_ENGINES chromium)
+  set(QUILLORA_ENGINE_LAUNCHER_chromium)
+  set(QUILLORA_ENGINE_ARGS_chromium chromium ${CHROMIUM_EXECUTABLE})
+endif()
+if(FIREFOX_EXECUTABLE)
+  list(APPEND QUILLORA_ENGINES firefox)
+  set(QUILLORA_ENGINE_LAUNCHER_firefox)
+  set(QUILLORA_ENGINE_ARGS_firefox firefox ${FIREFOX_EXECUTABLE})
+endif()
+if(WEBKIT_WEBDRIVER AND XVFB_RUN AND minibrowser)
+  list(GET minibrowser 0 minibrowser)
+  list(APPEND QUILLORA_ENGINES webkit)
+  set(QUILLORA_ENGINE_LAUNCHER_webkit ${XVFB_RUN} -a)
+  set(QUILLORA_ENGINE_ARGS_webkit webkit ${WEBKIT_WEBDRIVER} ${minibrowser})
+endif()
+if(NOT QUILLORA_ENGINES STREQUAL "chromium;firefox;webkit")
+  message(STATUS "The page is tested only in: ${QUILLORA_ENGINES} (packages chromium, "
+                 "firefox-esr, webkit2gtk-driver and xvfb give all three)")
+endif()
