@@ -41,7 +41,8 @@ const std::vector<BrokenStream>& brokenStreamTable() {
 
 const std::vector<BrokenStream>& nullDeviceTable() {
   static const std::vector<BrokenStream> table = {
-      {"StdinIsTheNullDevice", withStdin("/dev/null"), kBanner + kForm + kXC + kClosing, ""},
+      {"StdinIsTheNullDevice", withStdin("/dev/null"), kBanner + kForm + kXC + kClosing,
+       ""},
       {"StdoutIsTheNullDevice", withStdout("/dev/null"), "", ""},
   };
   return table;

@@ -32,7 +32,9 @@ INSTANTIATE_TEST_SUITE_P(Streams, BrokenStreamTest,
 
 class NullDeviceTest : public testing::TestWithParam<BrokenStream> {};
 
-TEST_P(NullDeviceTest, IsAnOrdinaryStream) { expectQuietSuccess(GetParam(), GetParam().output); }
+TEST_P(NullDeviceTest, IsAnOrdinaryStream) {
+  expectQuietSuccess(GetParam(), GetParam().output);
+}
 
 INSTANTIATE_TEST_SUITE_P(Streams, NullDeviceTest, testing::ValuesIn(nullDeviceTable()),
                          [](const auto& info) { return std::string(info.param.name); });

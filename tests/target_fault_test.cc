@@ -58,7 +58,8 @@ TEST_P(TargetNullDeviceTest, IsAnOrdinaryStream) {
   expectQuietSuccess(c, target().lineBreaks(c.output));
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, TargetNullDeviceTest, testing::ValuesIn(nullDeviceTable()),
+INSTANTIATE_TEST_SUITE_P(Streams, TargetNullDeviceTest,
+                         testing::ValuesIn(nullDeviceTable()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The reader takes a little output and goes away while answers keep coming:
