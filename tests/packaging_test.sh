@@ -114,7 +114,8 @@ check_hardening() {
 # tried on a program of our own, whatever the build decided.
 links_static_pie() {
   local compiler header segments
-  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+  compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake)
+  [[ -x $compiler ]] || fail "cannot tell the build's compiler: ${compiler:-none found}"
   printf 'int main() { return 0; }\n' >"$scratch/probe.cc"
   "$compiler" -fPIE -static-pie "$scratch/probe.cc" -o "$scratch/probe" 2>/dev/null || return 1
   header=$(readelf -hW "$scratch/probe") segments=$(readelf -lW "$scratch/probe")

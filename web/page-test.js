@@ -193,6 +193,25 @@ const scenarios = [
              ['.split(/\\r\\n|\\r|\\n/)', '.split(/\\r\\n|\\n/)']],
   },
   {
+    name: 'rubbing out a whole answer hands nothing over',
+    async run(page) {
+      await freshRun(page);
+      await answer(page, 'x', prompts.drogue);
+      await page.type('y');
+      await page.press('Control+d');
+      await page.press('Enter');
+      await page.type('123');
+      await page.press('Backspace', 4);
+      await answer(page, '16', prompts.note);
+      const shown = await screenText(page);
+      assert.ok(shown.includes(`${prompts.weight}\n16\n`), `the weight's line:\n${shown}`);
+      assert.deepStrictEqual(await handed(page), bytes('x\ny\n16\n'));
+    },
+    // Only Firefox leaves a line feed of its own when the last character goes.
+    breakEngines: ['firefox'],
+    breaks: [["if (event && /^delete/.test(event.inputType || '')) raw = raw.replace(/[\\r\\n]/g, '');", '']],
+  },
+  {
     name: 'Ctrl-D hands over a partial answer; on an empty answer it ends input',
     async run(page) {
       await freshRun(page);
@@ -405,13 +424,14 @@ const scenarios = [
           range.setEnd(node, at + 3);
           cell = range.getBoundingClientRect();
         }
+        // A cell's width from twenty of them: WebKit rounds a single one.
         range.setStart(output.firstChild, 0);
-        range.setEnd(output.firstChild, 1);
+        range.setEnd(output.firstChild, 20);
         const first = range.getBoundingClientRect();
-        return (cell.left - first.left) / first.width;
+        return (cell.left - first.left) / (first.width / 20);
       });
       const prompt = `Your rocket's weight in ounces? -> 3`.length;
-      assert.ok(Math.abs(column - (Math.floor(prompt / 8) + 1) * 8) < 0.1,
+      assert.ok(Math.abs(column - (Math.floor(prompt / 8) + 1) * 8) < 0.5,  // WebKit rounds to pixels
                 `the 0 after the tab is in column ${column}, not at the stop after column ${prompt}`);
       // Other control characters, pasted, never reach the program; nor does DEL.
       await page.insertText('\x01n\x7f\x1b\n');
@@ -498,7 +518,9 @@ const scenarios = [
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n472\n0\n'));
     },
     breaks: [['setAnswer(fitted(raw), fitted(raw.slice(0, at)).length);', 'setAnswer(fitted(raw), at);'],
-             ['setAnswer(rest, Math.max(0, rest.length - after));', 'setAnswer(rest);']],
+             ['setAnswer(rest, Math.max(0, rest.length - after));', 'setAnswer(rest);'],
+             ['answer.textContent = raw.slice(at);\n      typed(raw.slice(0, at), [0, 0]);',
+              "answer.textContent = '';\n      typed(raw, [0, 0]);"]],
   },
   {
     name: 'a long paste runs through to the pause with every result on screen; the bell ends',
@@ -559,6 +581,9 @@ const scenarios = [
       assert.ok(shown.endsWith(`${prompts.ended}]\n`), `after the end line:\n${shown.slice(-300)}`);
     },
     sizes: ['desktop'],
+    // WebKit runs the program through every pasted answer before the key
+    // that follows arrives, so there the run cannot be ended in mid-work.
+    breakEngines: ['chromium', 'firefox'],
     breaks: [['if (!over) show(shown(bytes));', 'show(shown(bytes));']],
   },
   {

@@ -291,16 +291,22 @@
   });
   // Whatever the browser did put in is fitted to what the program can be
   // given, once any composition is over.
-  const tidy = () => {
-    const raw = answerText();
+  const tidy = (event) => {
+    let raw = answerText();
+    // Rubbing out never makes a line break. Firefox, when it rubs out the last
+    // character, may leave a line feed of its own to hold the caret (in
+    // pre-wrap text): that is no Enter.
+    if (event && /^delete/.test(event.inputType || '')) raw = raw.replace(/[\r\n]/g, '');
     // Firefox may insert a character beyond the 16-bit range (an emoji) in
     // two halves: the first waits for the second, not to become a '?' alone.
     if (/[\ud800-\udbff]$/.test(raw)) return;
     if (!run && raw !== '') {
       setAnswer('');
     } else if (/[\r\n]/.test(raw)) {
-      answer.textContent = '';
-      typed(raw, [0, 0]);
+      // As if what is before the caret had been typed into what is after it.
+      const [at] = caret();
+      answer.textContent = raw.slice(at);
+      typed(raw.slice(0, at), [0, 0]);
     } else if (fitted(raw) !== raw || raw !== answer.textContent) {
       // The caret stays after what was typed or pasted, counted in what is
       // kept of the text before it.
@@ -309,8 +315,8 @@
     }
     screen.scrollTop = screen.scrollHeight;
   };
-  answer.addEventListener('input', (event) => { if (!event.isComposing) tidy(); });
-  answer.addEventListener('compositionend', tidy);
+  answer.addEventListener('input', (event) => { if (!event.isComposing) tidy(event); });
+  answer.addEventListener('compositionend', () => tidy());
 
   // A tap anywhere on the screen gives the answer the keyboard (which opens a
   // phone's), unless it is selecting text to copy.

@@ -356,7 +356,9 @@ async function main() {
         const same = () => JSON.stringify(tidyLines(drawTerminal(terminal.screen))) === JSON.stringify(got) &&
                            JSON.stringify(terminal.handed) === JSON.stringify(shown.handed);
         for (let retry = 0; retry < 2 && !same(); retry++) terminal = runOnTerminal(steps);
-        assert.deepStrictEqual(shown.handed, terminal.handed, 'the program was handed other bytes');
+        assert.deepStrictEqual(Buffer.from(shown.handed).toString('latin1'),
+                               Buffer.from(terminal.handed).toString('latin1'),
+                               'the program was handed other bytes (page, then terminal)');
         assert.deepStrictEqual(got, tidyLines(drawTerminal(terminal.screen)),
                                'the screens differ (page, then terminal)');
         assert.deepStrictEqual(page.errors || [], [], 'errors on the page');
