@@ -326,8 +326,8 @@ const scenarios = [
     // sometimes after the output has come: without the page's own scrolling
     // it is only sometimes out of view there.
     breakEngines: ['chromium', 'webkit'],
-    breaks: [['output.append(document.createTextNode(text));\n    screen.scrollTop = screen.scrollHeight;',
-              'output.append(document.createTextNode(text));'],
+    breaks: [['appendToOpenBlock(text.slice(finished));\n    screen.scrollTop = screen.scrollHeight;',
+              'appendToOpenBlock(text.slice(finished));'],
              ['screen.scrollTop = screen.scrollHeight;\n  };\n  answer', '};\n  answer']],
   },
   {
@@ -425,8 +425,9 @@ const scenarios = [
           cell = range.getBoundingClientRect();
         }
         // A cell's width from twenty of them: WebKit rounds a single one.
-        range.setStart(output.firstChild, 0);
-        range.setEnd(output.firstChild, 20);
+        const banner = document.createTreeWalker(output, NodeFilter.SHOW_TEXT).nextNode();
+        range.setStart(banner, 0);
+        range.setEnd(banner, 20);
         const first = range.getBoundingClientRect();
         return (cell.left - first.left) / (first.width / 20);
       });
@@ -552,9 +553,7 @@ const scenarios = [
     },
     sizes: ['desktop', 'phone'],
     breaks: [["setTimeout(() => screen.classList.remove('bell'), 200);", ''],
-             ['output.append(document.createTextNode(text));',
-              'output.append(document.createTextNode(text));' +
-              'if (output.childNodes.length > 300) output.firstChild.remove();']],
+             ['const scrollbackLines = 10000;', 'const scrollbackLines = 100;']],
   },
   {
     name: "nothing from a run appears after its end line, however the keys arrive",
@@ -585,6 +584,79 @@ const scenarios = [
     // that follows arrives, so there the run cannot be ended in mid-work.
     breakEngines: ['chromium', 'firefox'],
     breaks: [['if (!over) show(shown(bytes));', 'show(shown(bytes));']],
+  },
+  {
+    name: 'after hundreds of rockets a keystroke and a pasted rocket cost what they did at first',
+    async run(page) {
+      await freshRun(page);
+      // In the page: the time to type a character into the answer and lay
+      // the screen out, and to paste rockets and see them through to the
+      // next prompt, both in ms.
+      const keystroke = () => page.evaluate(() => {
+        const box = document.getElementById('answer');
+        box.focus();
+        const start = performance.now();
+        for (let i = 0; i < 40; i++) {
+          document.execCommand('insertText', false, '1');
+          document.getElementById('screen').getBoundingClientRect();
+          box.getClientRects();
+        }
+        const time = (performance.now() - start) / 40;
+        box.textContent = '';
+        getSelection().collapse(box, 0);
+        return time;
+      });
+      // Pasted as the driver pastes (Chromium's own insertText; execCommand
+      // there would insert line by line, far slower than any real paste).
+      const paste = async (rockets) => {
+        const input = 'c\ny\n40\ny\ny\n'.repeat(rockets);
+        const until = (await handed(page)).length + input.length;
+        await page.evaluate(() => { window.pasteBegan = performance.now(); });
+        await page.insertText(input);
+        // The program works through a paste before the next frame, which
+        // shows what it wrote: the frame after it has read all is the end.
+        return page.evaluate((bytes, count) => new Promise((resolve) => {
+          const check = () => {
+            if (window.handed.length >= bytes) resolve((performance.now() - window.pasteBegan) / count);
+            else requestAnimationFrame(check);
+          };
+          requestAnimationFrame(check);
+        }), until, rockets);
+      };
+      const firstKeystroke = await keystroke();
+      const firstPaste = await paste(50);
+      // Flat within a generous factor, with a floor for timers that count
+      // whole milliseconds (Firefox). Checked as the transcript grows, so a
+      // page whose cost grows with it fails early rather than slowly.
+      const costs = [firstPaste];
+      for (let rockets = 100; rockets <= 700; rockets += 50) {
+        costs.push(await paste(50));
+        assert.ok(costs[costs.length - 1] <= 4 * firstPaste + 10,
+                  `a pasted rocket costs more as the transcript grows (ms, 50 rockets at a time): ${costs.join(' ')}`);
+        if (rockets === 350) {
+          const laterKeystroke = await keystroke();
+          console.log(`      ${engine}: keystroke ${firstKeystroke.toFixed(2)} -> ${laterKeystroke.toFixed(2)} ms ` +
+                      `after ${rockets} rockets; a pasted rocket ${costs.map((c) => c.toFixed(2)).join(' ')} ms`);
+          assert.ok(laterKeystroke <= 4 * firstKeystroke + 2,
+                    `a keystroke grew with the transcript: ${firstKeystroke} -> ${laterKeystroke} ms`);
+        }
+      }
+      // Past a terminal's scrollback (700 rockets: about 12 000 lines) the
+      // oldest lines go; the latest stay, and the program is still handed
+      // exactly what is typed.
+      const lines = await page.evaluate(() => document.getElementById('output').textContent.split('\n').length);
+      assert.ok(lines <= 10000 + 200, `the transcript keeps ${lines} lines`);
+      const handedBefore = (await handed(page)).length;
+      await circular40(page);
+      assert.deepStrictEqual((await handed(page)).slice(handedBefore), bytes('c\ny\n40\n'));
+      assert.ok((await screenText(page)).endsWith(`${resultLine}\nYou also need a 25.57 inch drogue parachute.\n\n` +
+                                                 'See note about rocket parachute sizes?(y/n) -> '),
+                'the last result');
+    },
+    sizes: ['desktop'],
+    breaks: [['if (transcript.openLines >= linesPerBlock) sealOpenBlock();', ''],
+             ['if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);',
+              'showPending();']],
   },
   {
     name: 'when the module cannot start, the page says so',

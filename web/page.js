@@ -58,11 +58,70 @@
     return result;
   };
 
+  // The transcript. What is written is shown once a frame, however often the
+  // program writes, so a paste of many rockets costs a layout a frame rather
+  // than one a write. Finished lines are sealed into blocks that are laid out
+  // apart from the rest (contain: content), so typing into the answer, which
+  // follows the last, unfinished line, lays out that line and not the whole
+  // transcript; and past a terminal's scrollback the oldest blocks go, so
+  // that a long session costs what a short one does.
+  const linesPerBlock = 32;
+  const scrollbackLines = 10000;
+  const transcript = {
+    pending: '',   // written, not yet shown
+    frame: 0,      // the frame that will show it
+    open: null,    // the block being filled: inline, right before the answer
+    openLines: 0,
+    sealed: [],    // [block, lines] of the finished blocks, oldest first
+    sealedLines: 0,
+  };
+
   function show(text) {
     if (text === '') return;
-    // A node for each write: a screen reader announces what was added.
-    output.append(document.createTextNode(text));
+    transcript.pending += text;
+    if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);
+  }
+
+  function appendToOpenBlock(text) {
+    if (!transcript.open) {
+      transcript.open = document.createElement('span');
+      transcript.openLines = 0;
+      output.append(transcript.open);
+    }
+    // A node for each frame's output: a screen reader announces what was added.
+    transcript.open.append(document.createTextNode(text));
+    transcript.openLines += text.split('\n').length - 1;
+  }
+
+  function showPending() {
+    const text = transcript.pending;
+    transcript.pending = '';
+    transcript.frame = 0;
+    const finished = text.lastIndexOf('\n') + 1;
+    if (finished > 0) {
+      appendToOpenBlock(text.slice(0, finished));
+      if (transcript.openLines >= linesPerBlock) sealOpenBlock();
+    }
+    if (finished < text.length) appendToOpenBlock(text.slice(finished));
     screen.scrollTop = screen.scrollHeight;
+  }
+
+  function sealOpenBlock() {
+    transcript.open.className = 'lines';
+    transcript.sealed.push([transcript.open, transcript.openLines]);
+    transcript.sealedLines += transcript.openLines;
+    transcript.open = null;
+    while (transcript.sealedLines > scrollbackLines) {
+      const [oldest, lines] = transcript.sealed.shift();
+      oldest.remove();
+      transcript.sealedLines -= lines;
+    }
+  }
+
+  function clearTranscript() {
+    cancelAnimationFrame(transcript.frame);
+    Object.assign(transcript, { pending: '', frame: 0, open: null, openLines: 0, sealed: [], sealedLines: 0 });
+    output.replaceChildren();
   }
 
   function trouble(message) {
@@ -232,7 +291,7 @@
 
   function newRun() {
     if (run) run.abandon();
-    output.replaceChildren();
+    clearTranscript();
     setAnswer('');
     startRun();
   }
@@ -243,8 +302,10 @@
     const lines = (current.slice(0, start) + text + current.slice(end)).split(/\r\n|\r|\n/);
     const after = current.length - end;
     const last = lines.pop();
+    // The answer is emptied once, not once a line: each emptying moves the
+    // caret, which can cost the browser a layout.
+    if (lines.length) setAnswer('');
     for (const line of lines) {
-      setAnswer('');
       if (run) run.enter(fitted(line)); else newRun();
     }
     const rest = fitted(last);

@@ -291,7 +291,11 @@ async function settlePage(page, readsBefore, handsOver) {
       return ended || (window.runs === 1 && window.waiting &&
                        (!handing || window.readsBegun > before));
     }, readsBefore, handsOver);
-    if (settled) return;
+    if (settled) {
+      // What the program wrote shows at the next frame.
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+      return;
+    }
     if (Date.now() > deadline) throw new Error('the page neither waited for input nor ended within 30 s');
     await new Promise((resolve) => setTimeout(resolve, 10));
   }
