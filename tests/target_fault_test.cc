@@ -141,7 +141,9 @@ TEST_F(TargetBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
   const bool node = target().launcher().rfind("node", 0) == 0;  // node or nodejs
   const long allowanceKiB = (node ? 16 : 8) * 1024;
   EXPECT_LT(big.peakKiB, small.peakKiB + allowanceKiB) << "one rocket: " << small.peakKiB;
-  EXPECT_LT(big.peakKiB, tenth.peakKiB + 2 * 1024)
+  // Node's collector runs on threads of its own, which lag a little further
+  // behind on a machine with two cores: a little more room there.
+  EXPECT_LT(big.peakKiB, tenth.peakKiB + (node ? 4 : 2) * 1024)
       << "a 20 MiB number: " << tenth.peakKiB;
   RecordProperty("peakKiB", std::to_string(big.peakKiB));
 }
@@ -179,12 +181,19 @@ TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.err, "");
   // Waiting is sleeping, under any launcher: a second of answers costs a
-  // small part of that in CPU, start-up included.
+  // small part of that in CPU beyond what the same rocket costs with its
+  // answers all there at once (a launcher's start-up, node's compiling of
+  // the module, which a loaded machine makes slower).
   const long waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
-  EXPECT_LT(outcome.cpuMillis * 3, waited)
-      << outcome.cpuMillis << " ms of CPU in " << waited << " ms";
+  Launch atOnce;
+  atOnce.command = target().command;
+  atOnce.input = "x\nn\n40\ny\nn\n";
+  const long baseline = runQuillora(atOnce).cpuMillis;
+  EXPECT_LT((outcome.cpuMillis - baseline) * 3, waited)
+      << outcome.cpuMillis << " ms of CPU in " << waited << " ms, " << baseline
+      << " ms with every answer there at once";
 }
 
 // Standard output in non-blocking mode on a small pipe that a slow reader

@@ -109,6 +109,13 @@ class PuppeteerBrowser {
     await page.page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
     return true;
   }
+  async emulateForcedColors(page) {
+    if (this.engine !== 'chromium') return false;
+    // Not among puppeteer's own media features: asked of the protocol directly.
+    const session = await page.page.createCDPSession();
+    await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+    return true;
+  }
   async close() {
     await this.browser.close();
     fs.rmSync(this.profile, { recursive: true, force: true });
@@ -243,6 +250,7 @@ class WebDriverBrowser {
     return page;
   }
   async setColorScheme() { return false; }
+  async emulateForcedColors() { return false; }
   async close() {
     try {
       await this.request('DELETE', `/session/${this.session}`);

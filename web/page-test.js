@@ -10,6 +10,7 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const drivers = require('./page-drivers');
@@ -24,7 +25,9 @@ const sizes = {
   phone: { width: 390, height: 844, scale: 3, touch: true },
   narrow: { width: 320, height: 568, scale: 2, touch: true },
   zoomed: { width: 640, height: 400, scale: 2 },  // 1280 x 800 at 200 %
+  zoomed400: { width: 320, height: 200, scale: 4 },  // 1280 x 800 at 400 %: only where asked for
 };
+const usualSizes = ['desktop', 'phone', 'narrow', 'zoomed'];
 
 const prompts = {
   kind: "circular 'chute?(x/c) -> ",
@@ -244,30 +247,81 @@ const scenarios = [
     breaks: [[".normalize('NFC')", '']],
   },
   {
-    name: 'the output reaches the accessibility tree; the answer is a named text box',
+    name: 'the output reaches the accessibility tree; the answer box is named after its question',
     async run(page) {
       await freshRun(page);
       await circular40(page);
-      const names = await page.accessibleNames();
-      if (names) {
-        assert.ok(names.some((name) => name.includes(resultLine)),
-                  `the result line is not in the accessibility tree: ${JSON.stringify(names.slice(-20))}`);
-        assert.ok(names.includes('Your answer'), 'the answer box has no name');
-      } else {
-        // This driver cannot read the accessibility tree: the markup that
-        // builds it is checked instead.
+      // The log itself goes unnamed: a screen reader would say its name
+      // before every line it reads out.
+      const check = async (question) => {
+        const names = await page.accessibleNames();
+        if (names) {
+          assert.ok(names.some((name) => name.includes(resultLine)),
+                    `the result line is not in the accessibility tree: ${JSON.stringify(names.slice(-20))}`);
+          assert.ok(names.includes(question), `no text box named ${JSON.stringify(question)}: ` +
+                                              JSON.stringify(names.slice(-5)));
+        }
+        // Where the driver cannot read the accessibility tree, the markup
+        // that builds it stands in (and is checked everywhere).
         const markup = await page.evaluate(() => {
           const log = document.getElementById('output');
           const box = document.getElementById('answer');
-          return [log.getAttribute('role'), log.closest('[aria-hidden]') === null, log.textContent,
-                  box.getAttribute('role'), box.getAttribute('aria-label')];
+          return [log.getAttribute('role'), log.closest('[aria-hidden]') === null, log.hasAttribute('aria-label'),
+                  log.textContent.includes('inch circular parachute'), box.getAttribute('role'),
+                  box.getAttribute('aria-label')];
         });
-        assert.deepStrictEqual(markup.slice(0, 2), ['log', true]);
-        assert.ok(markup[2].includes(resultLine), 'the result line is not in the log');
-        assert.deepStrictEqual(markup.slice(3), ['textbox', 'Your answer']);
-      }
+        assert.deepStrictEqual(markup, ['log', true, false, true, 'textbox', question]);
+      };
+      await check('See note about rocket parachute sizes?(y/n) ->');
+      await answer(page, 'n', prompts.another);
+      await check('Calculate a parachute size for another rocket? (y/n) ->');
     },
-    breaks: [['role="log" aria-label="Quillora\'s output"', 'aria-hidden="true"']],
+    breaks: [['role="log"', 'role="log" aria-hidden="true"'],
+             ["answer.setAttribute('aria-label', name || 'Your answer');",
+              "answer.setAttribute('aria-label', 'Your answer');"]],
+  },
+  {
+    name: 'keys typed after a click on the heading or a selection of output reach the answer',
+    async run(page) {
+      await freshRun(page);
+      await page.click('h1');
+      await answer(page, 'x', prompts.drogue);
+      await page.evaluate(() => {
+        document.activeElement.blur();
+        const range = document.createRange();
+        range.selectNodeContents(document.getElementById('output'));
+        getSelection().removeAllRanges();
+        getSelection().addRange(range);
+      });
+      await answer(page, 'n', prompts.weight);
+      assert.deepStrictEqual(await handed(page), bytes('x\nn\n'));
+    },
+    sizes: ['desktop', 'phone'],
+    breaks: [["document.addEventListener('keydown', (event) => {\n    const focused", "document.addEventListener('keyup', (event) => {\n    const focused"]],
+  },
+  {
+    name: 'an insertion that cannot be stopped hands over its lines once',
+    async run(page) {
+      await freshRun(page);
+      // As Chromium commits an input method's text: a beforeinput that
+      // cannot be cancelled, the text put in with a line break of its own to
+      // hold the caret, then the input event.
+      await page.evaluate(() => {
+        const box = document.getElementById('answer');
+        box.focus();
+        box.dispatchEvent(new InputEvent('beforeinput', { inputType: 'insertText', data: 'x\n', bubbles: true, cancelable: false }));
+        box.textContent = 'x\n\n';
+        getSelection().collapse(box.firstChild, 2);
+        box.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: 'x\n', bubbles: true }));
+      });
+      await waitFor(page, prompts.drogue);
+      await answer(page, 'n', prompts.weight);
+      assert.deepStrictEqual(await handed(page), bytes('x\nn\n'));
+      const shown = await screenText(page);
+      assert.ok(shown.includes(`${prompts.kind}x\n\nWill`), `the echo:\n${shown}`);
+    },
+    sizes: ['desktop'],
+    breaks: [['      uncancelled = { text, before: answer.textContent, at: caret() };\n', '']],
   },
   {
     name: 'Tab leaves the console; New run works from the keyboard (Enter and Space)',
@@ -323,9 +377,10 @@ const scenarios = [
     },
     breakSize: 'narrow',
     // Firefox scrolls the caret into view by itself a frame after it moves,
-    // sometimes after the output has come: without the page's own scrolling
-    // it is only sometimes out of view there.
-    breakEngines: ['chromium', 'webkit'],
+    // sometimes after the output has come, and Chromium's scroll anchoring
+    // follows the answer as lines come in above it: without the page's own
+    // scrolling the latest line is only sometimes out of view there.
+    breakEngines: ['webkit'],
     breaks: [['appendToOpenBlock(text.slice(finished));\n    screen.scrollTop = screen.scrollHeight;',
               'appendToOpenBlock(text.slice(finished));'],
              ['screen.scrollTop = screen.scrollHeight;\n  };\n  answer', '};\n  answer']],
@@ -359,6 +414,75 @@ const scenarios = [
     },
     sizes: ['desktop'],
     breaks: [['--screen-text: #111111;', '--screen-text: #999999;']],
+  },
+  {
+    name: 'at 400 % zoom the header leaves the screen its room',
+    async run(page) {
+      await freshRun(page);
+      const layout = await page.evaluate(() => {
+        const header = document.querySelector('header').getBoundingClientRect();
+        const how = getComputedStyle(document.getElementById('how'));
+        return { header: header.bottom, view: innerHeight, how: how.display,
+                 screen: document.getElementById('screen').getBoundingClientRect().height };
+      });
+      assert.ok(layout.header <= layout.view / 4, `the header takes ${layout.header} of ${layout.view} px`);
+      assert.notStrictEqual(layout.how, 'none', 'the instructions are gone for screen readers too');
+      await answer(page, 'x', prompts.drogue);
+    },
+    sizes: ['zoomed400'],
+    breaks: [['@media (max-height: 20rem)', '@media (max-height: 1px)']],
+  },
+  {
+    name: 'New run has an edge of at least 3:1 against the page',
+    async run(page, browser) {
+      for (const scheme of ['light', 'dark']) {
+        const emulated = await browser.setColorScheme(page, scheme);
+        if (!emulated && scheme === 'dark') break;
+        const colours = await page.evaluate(() => {
+          const button = getComputedStyle(document.getElementById('again'));
+          return [button.borderTopColor, getComputedStyle(document.body).backgroundColor,
+                  parseFloat(button.borderTopWidth)];
+        });
+        assert.ok(colours[2] >= 1, `${scheme}: New run has no edge`);
+        assert.ok(contrast(colours[0], colours[1]) >= 3, `${scheme}: New run's edge against the page: ${colours}`);
+      }
+    },
+    sizes: ['desktop'],
+    breakEngines: ['webkit'],  // the others draw a clear edge of their own
+    breaks: [['color: var(--text); background: var(--page); border: 1px solid var(--edge);', '']],
+  },
+  {
+    name: 'in forced colours the focus still shows',
+    async run(page, browser) {
+      if (!(await browser.emulateForcedColors(page))) return;  // Chromium alone emulates them
+      await freshRun(page);
+      const outline = await page.evaluate(() => {
+        document.getElementById('answer').focus();
+        const style = getComputedStyle(document.getElementById('screen'));
+        return [style.outlineStyle, parseFloat(style.outlineWidth)];
+      });
+      assert.ok(outline[0] !== 'none' && outline[1] >= 2, `the screen's outline when focused: ${outline}`);
+    },
+    sizes: ['desktop'],
+    breakEngines: ['chromium'],
+    breaks: [['#screen:focus-within { outline: 3px solid Highlight; outline-offset: 1px; }', '']],
+  },
+  {
+    name: 'served over http, the page asks for nothing beside it, not even an icon',
+    http: true,
+    async run(page, browser, requests) {
+      await freshRun(page);
+      await page.evaluate(() => new Promise((resolve) => {
+        if (document.readyState === 'complete') resolve(); else addEventListener('load', resolve);
+      }));
+      await answer(page, 'x', prompts.drogue);
+      // (WebKit's driver loads the page twice, to size its window.)
+      assert.deepStrictEqual([...new Set(requests)], ['/'], 'what the page asked the server for');
+    },
+    sizes: ['desktop'],
+    // Headless Chromium and WebKit's MiniBrowser ask for no icon at all.
+    breakEngines: ['firefox'],
+    breaks: [['<link rel="icon"', '<link rel="x-icon"']],
   },
   {
     name: 'each character has a cell of its own: no ligatures, no padded letters',
@@ -696,13 +820,42 @@ function contrast(foreground, background) {
   return (light + 0.05) / (dark + 0.05);
 }
 
+// The page from a web server of our own on 127.0.0.1, for as long as `use` runs.
+async function served(text, use) {
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    requests.push(request.url);
+    if (request.url === '/') {
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end(text);
+    } else {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    return await use(`http://127.0.0.1:${server.address().port}/`, requests);
+  } finally {
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+  }
+}
+
 async function runScenario(browser, scenario, html, sizeName, folder) {
+  const text = scenario.page ? scenario.page(html) : html;
+  if (scenario.http) {
+    return served(text, (url, requests) => runScenarioAt(browser, scenario, url, sizeName, requests));
+  }
   const file = path.join(folder, 'quillora.html');
-  fs.writeFileSync(file, scenario.page ? scenario.page(html) : html);
-  const url = `file://${file}`;
+  fs.writeFileSync(file, text);
+  return runScenarioAt(browser, scenario, `file://${file}`, sizeName);
+}
+
+async function runScenarioAt(browser, scenario, url, sizeName, requests) {
   const page = await browser.open(url, sizes[sizeName]);
   try {
-    await scenario.run(page, browser);
+    await scenario.run(page, browser, requests);
     if (!scenario.errorsExpected) {
       assert.deepStrictEqual(page.errors || [], [], 'errors on the page');
       assert.deepStrictEqual(page.refused || [], [], 'requests beyond the page itself');
@@ -725,7 +878,7 @@ async function main() {
   const failures = [];
   try {
     for (const scenario of scenarios) {
-      for (const size of scenario.sizes || Object.keys(sizes)) {
+      for (const size of scenario.sizes || usualSizes) {
         try {
           await runScenario(browser, scenario, html, size, folder);
           console.log(`ok    ${engine} ${size}: ${scenario.name}`);

@@ -104,6 +104,21 @@
     }
     if (finished < text.length) appendToOpenBlock(text.slice(finished));
     screen.scrollTop = screen.scrollHeight;
+    nameAnswer();
+  }
+
+  // The answer box is named after the question it answers, so that coming
+  // back to it says what to type: the unfinished last line (the prompt),
+  // after the question it belongs to where the prompt stands on a line of
+  // its own, as "(y/n) -> " does after "another rocket?".
+  function nameAnswer() {
+    const lines = (transcript.open ? transcript.open.textContent : '').split('\n');
+    let name = lines.pop().trim();
+    if (name.startsWith('(')) {
+      const asked = lines.reverse().find((line) => line.includes('?'));
+      if (asked) name = `${asked.slice(0, asked.indexOf('?') + 1)} ${name}`;
+    }
+    answer.setAttribute('aria-label', name || 'Your answer');
   }
 
   function sealOpenBlock() {
@@ -345,14 +360,29 @@
       return;
     }
     const text = event.data ?? (event.dataTransfer && event.dataTransfer.getData('text/plain'));
-    if (event.cancelable && text && /[\r\n]/.test(text)) {
+    if (!text || !/[\r\n]/.test(text)) return;
+    if (event.cancelable) {
       event.preventDefault();
       typed(text);
+    } else {
+      // An input method's commit cannot be stopped, and what the browser
+      // makes of a line break in it (Chromium adds one of its own to hold
+      // the caret) is no answer: the text is taken as it was inserted.
+      uncancelled = { text, before: answer.textContent, at: caret() };
     }
   });
+  let uncancelled = null;  // an insertion that could not be stopped, until its input event
   // Whatever the browser did put in is fitted to what the program can be
   // given, once any composition is over.
   const tidy = (event) => {
+    if (uncancelled) {
+      const { text, before, at } = uncancelled;
+      uncancelled = null;
+      answer.textContent = before;
+      typed(text, at);
+      screen.scrollTop = screen.scrollHeight;
+      return;
+    }
     let raw = answerText();
     // Rubbing out never makes a line break. Firefox, when it rubs out the last
     // character, may leave a line feed of its own to hold the caret (in
@@ -387,6 +417,17 @@
       setAnswer(answer.textContent);
     }
   });
+  // Keys typed while nothing that takes keys has the focus (after a click on
+  // the heading, the instructions or the margin, or a selection of output)
+  // are typed into the answer, not lost.
+  document.addEventListener('keydown', (event) => {
+    const focused = document.activeElement;
+    if (focused === answer || (focused && focused !== document.body && focused.matches('button, a, input, [tabindex], [contenteditable="true"], [contenteditable="plaintext-only"]'))) return;
+    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
+    if (event.key.length !== 1 && event.key !== 'Enter' && event.key !== 'Backspace') return;
+    answer.focus();
+    setAnswer(answer.textContent);
+  }, true);
   again.addEventListener('click', () => {
     newRun();
     answer.focus();
