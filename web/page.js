@@ -351,6 +351,9 @@
       }
     }
   });
+  // An insertion that could not be stopped, from its beforeinput event to its
+  // input event.
+  let uncancelled = null;
   // Line breaks that arrive as text (an input method or a phone keyboard
   // committing a word, a paste) are taken before the browser puts them in.
   answer.addEventListener('beforeinput', (event) => {
@@ -369,9 +372,10 @@
       // makes of a line break in it (Chromium adds one of its own to hold
       // the caret) is no answer: the text is taken as it was inserted.
       uncancelled = { text, before: answer.textContent, at: caret() };
+      // Its input event comes in this same task, if the browser puts it in.
+      setTimeout(() => { uncancelled = null; });
     }
   });
-  let uncancelled = null;  // an insertion that could not be stopped, until its input event
   // Whatever the browser did put in is fitted to what the program can be
   // given, once any composition is over.
   const tidy = (event) => {
