@@ -770,12 +770,14 @@ const scenarios = [
       // exactly what is typed.
       const lines = await page.evaluate(() => document.getElementById('output').textContent.split('\n').length);
       assert.ok(lines <= 10000 + 200, `the transcript keeps ${lines} lines`);
+      // (Each prompt is on the screen many times over by now: the end of the
+      // screen is what tells that this rocket's result has come.)
       const handedBefore = (await handed(page)).length;
-      await circular40(page);
+      for (const key of ['c', 'y', '40']) await answer(page, key);
+      await waitFor(page, (shown) => shown.endsWith(
+        `${resultLine}\nYou also need a 25.57 inch drogue parachute.\n\nSee note about rocket parachute sizes?(y/n) -> `),
+                    'the last result');
       assert.deepStrictEqual((await handed(page)).slice(handedBefore), bytes('c\ny\n40\n'));
-      assert.ok((await screenText(page)).endsWith(`${resultLine}\nYou also need a 25.57 inch drogue parachute.\n\n` +
-                                                 'See note about rocket parachute sizes?(y/n) -> '),
-                'the last result');
     },
     sizes: ['desktop'],
     breaks: [['if (transcript.openLines >= linesPerBlock) sealOpenBlock();', ''],
