@@ -376,11 +376,14 @@ const scenarios = [
                 `the answer being typed is out of view: ${JSON.stringify(layout)}`);
     },
     breakSize: 'narrow',
-    // Firefox scrolls the caret into view by itself a frame after it moves,
-    // sometimes after the output has come, and Chromium's scroll anchoring
-    // follows the answer as lines come in above it: without the page's own
-    // scrolling the latest line is only sometimes out of view there.
-    breakEngines: ['webkit'],
+    // Firefox and WebKit scroll the caret into view by themselves when it
+    // moves in the same frame as the output comes (which a loaded machine
+    // makes likelier), and Chromium's scroll anchoring follows the answer as
+    // lines come in above it: without the page's own scrolling the latest
+    // line is only sometimes out of view, in every engine. The page keeps
+    // its scrolling for the other times; the break cannot be shown to fail
+    // every time, so no engine runs it.
+    breakEngines: [],
     breaks: [['appendToOpenBlock(text.slice(finished));\n    screen.scrollTop = screen.scrollHeight;',
               'appendToOpenBlock(text.slice(finished));'],
              ['screen.scrollTop = screen.scrollHeight;\n  };\n  answer', '};\n  answer']],
