@@ -415,22 +415,23 @@
 
   // A tap anywhere on the screen gives the answer the keyboard (which opens a
   // phone's), unless it is selecting text to copy.
+  function giveAnswerTheKeyboard() {
+    answer.focus();
+    setAnswer(answer.textContent);  // the caret at the end of the answer
+  }
   screen.addEventListener('click', () => {
-    if (getSelection().isCollapsed && document.activeElement !== answer) {
-      answer.focus();
-      setAnswer(answer.textContent);
-    }
+    if (getSelection().isCollapsed && document.activeElement !== answer) giveAnswerTheKeyboard();
   });
   // Keys typed while nothing that takes keys has the focus (after a click on
   // the heading, the instructions or the margin, or a selection of output)
   // are typed into the answer, not lost.
+  const takesKeys = 'button, a, input, [tabindex], [contenteditable="true"], [contenteditable="plaintext-only"]';
   document.addEventListener('keydown', (event) => {
     const focused = document.activeElement;
-    if (focused === answer || (focused && focused !== document.body && focused.matches('button, a, input, [tabindex], [contenteditable="true"], [contenteditable="plaintext-only"]'))) return;
+    if (focused === answer || (focused && focused !== document.body && focused.matches(takesKeys))) return;
     if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
     if (event.key.length !== 1 && event.key !== 'Enter' && event.key !== 'Backspace') return;
-    answer.focus();
-    setAnswer(answer.textContent);
+    giveAnswerTheKeyboard();
   }, true);
   again.addEventListener('click', () => {
     newRun();
