@@ -230,7 +230,7 @@ const scenarios = [
       shown = await waitFor(page, prompts.ended);
       assert.ok(shown.includes('Thanks for using Quillora\u00ae'), `end of input:\n${shown}`);
     },
-    breaks: [['show(line);\n          hand(bytesOf(line));', 'ended = true;\n          if (wake) wake();']],
+    breaks: [['show(line, false);\n          hand(bytesOf(line));', 'ended = true;\n          if (wake) wake();']],
   },
   {
     name: 'é and ™ echo as themselves and reach the program as Mac OS Roman',
@@ -251,8 +251,10 @@ const scenarios = [
     async run(page) {
       await freshRun(page);
       await circular40(page);
-      // The log itself goes unnamed: a screen reader would say its name
-      // before every line it reads out.
+      // What a screen reader says goes to a log of its own, unnamed (a screen
+      // reader would say its name before every line it reads out), holding
+      // the newest output alone, without the echo of the answer: the
+      // screen reader said the answer's keys as they were typed.
       const check = async (question) => {
         const names = await page.accessibleNames();
         if (names) {
@@ -264,19 +266,23 @@ const scenarios = [
         // Where the driver cannot read the accessibility tree, the markup
         // that builds it stands in (and is checked everywhere).
         const markup = await page.evaluate(() => {
-          const log = document.getElementById('output');
+          const log = document.getElementById('spoken');
           const box = document.getElementById('answer');
           return [log.getAttribute('role'), log.closest('[aria-hidden]') === null, log.hasAttribute('aria-label'),
-                  log.textContent.includes('inch circular parachute'), box.getAttribute('role'),
-                  box.getAttribute('aria-label')];
+                  log.children.length, log.textContent, box.getAttribute('role'), box.getAttribute('aria-label'),
+                  document.querySelectorAll('[role=log], [aria-live]').length];
         });
-        assert.deepStrictEqual(markup, ['log', true, false, true, 'textbox', question]);
+        assert.deepStrictEqual(markup, ['log', true, false, 1, said, 'textbox', question, 1]);
       };
+      let said = await page.evaluate(() => document.getElementById('spoken').textContent);
+      assert.ok(said.startsWith('\n') && said.includes(resultLine) && said.endsWith(prompts.note),
+                `the log holds ${JSON.stringify(said)}`);
       await check('See note about rocket parachute sizes?(y/n) ->');
       await answer(page, 'n', prompts.another);
+      said = '\nCalculate a parachute size for another rocket?\n(y/n) -> ';
       await check('Calculate a parachute size for another rocket? (y/n) ->');
     },
-    breaks: [['role="log"', 'role="log" aria-hidden="true"'],
+    breaks: [['<div id="spoken" role="log">', '<div id="spoken" role="log" aria-hidden="true">'],
              ["answer.setAttribute('aria-label', name || 'Your answer');",
               "answer.setAttribute('aria-label', 'Your answer');"]],
   },
@@ -525,7 +531,7 @@ const scenarios = [
       await page.press('Enter');
       await waitFor(page, (s) => !s.includes('^C') && s.endsWith(prompts.kind), 'a new run');
     },
-    breaks: [['show(`${fitted(answer.textContent)}^C\\n`);', '']],
+    breaks: [['show(`${fitted(answer.textContent)}^C\\n`, false);', '']],
   },
   {
     name: 'a pasted tab reaches the program and stands at the next eight-column stop',

@@ -18,6 +18,7 @@
   const screen = document.getElementById('screen');
   const output = document.getElementById('output');
   const answer = document.getElementById('answer');
+  const spoken = document.getElementById('spoken');
   const again = document.getElementById('again');
   // Plain text only where the browser knows the value (as an attribute, an
   // unknown value would leave the answer not editable at all); elsewhere
@@ -69,6 +70,7 @@
   const scrollbackLines = 10000;
   const transcript = {
     pending: '',   // written, not yet shown
+    unheard: '',   // of that, what a screen reader is to say
     frame: 0,      // the frame that will show it
     open: null,    // the block being filled: inline, right before the answer
     openLines: 0,
@@ -76,9 +78,13 @@
     sealedLines: 0,
   };
 
-  function show(text) {
+  // heard: whether a screen reader says it. The echo of what the user typed
+  // or pasted is shown and not said: the screen reader said each key as it
+  // was typed, and saying the line again after Enter is saying it twice.
+  function show(text, heard = true) {
     if (text === '') return;
     transcript.pending += text;
+    if (heard) transcript.unheard += text;
     if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);
   }
 
@@ -95,7 +101,9 @@
 
   function showPending() {
     const text = transcript.pending;
+    say(transcript.unheard);
     transcript.pending = '';
+    transcript.unheard = '';
     transcript.frame = 0;
     const finished = text.lastIndexOf('\n') + 1;
     if (finished > 0) {
@@ -105,6 +113,25 @@
     if (finished < text.length) appendToOpenBlock(text.slice(finished));
     screen.scrollTop = screen.scrollHeight;
     nameAnswer();
+  }
+
+  // What a screen reader says goes to a live region of its own, a block a
+  // frame, and not to the transcript: as the transcript grows inline around
+  // the answer, Chromium reports all of its text as new at each change, and
+  // a screen reader then reads the whole session again after every Enter.
+  // Only the newest block is kept, so that reading the page through meets
+  // each line once more at most, and the region costs nothing over a long
+  // session.
+  function say(text) {
+    if (text.trim() === '') return;
+    const block = document.createElement('div');
+    // Orca takes a live region's text that is the same as the last as a
+    // duplicate event and says nothing; a question asked again (after an
+    // answer it refused) must be heard again, so a repeat differs by a blank.
+    const last = spoken.lastChild;
+    block.textContent = last && last.textContent === text ? `${text} ` : text;
+    spoken.append(block);
+    while (spoken.firstChild !== block) spoken.firstChild.remove();
   }
 
   // The answer box is named after the question it answers, so that coming
@@ -135,8 +162,9 @@
 
   function clearTranscript() {
     cancelAnimationFrame(transcript.frame);
-    Object.assign(transcript, { pending: '', frame: 0, open: null, openLines: 0, sealed: [], sealedLines: 0 });
+    Object.assign(transcript, { pending: '', unheard: '', frame: 0, open: null, openLines: 0, sealed: [], sealedLines: 0 });
     output.replaceChildren();
+    spoken.replaceChildren();
   }
 
   function trouble(message) {
@@ -235,7 +263,7 @@
 
     const thisRun = {
       enter(line) {
-        show(`${line}\n`);
+        show(`${line}\n`, false);
         hand([...bytesOf(line), 0x0a]);
       },
       endOfLine(line) {  // Ctrl-D: as a terminal does, the line so far, no line break
@@ -243,7 +271,7 @@
           ended = true;
           if (wake) wake();
         } else {
-          show(line);
+          show(line, false);
           hand(bytesOf(line));
         }
       },
@@ -344,7 +372,7 @@
       // With text selected, Ctrl-C copies it, as everywhere else.
       event.preventDefault();
       if (run) {
-        show(`${fitted(answer.textContent)}^C\n`);
+        show(`${fitted(answer.textContent)}^C\n`, false);
         setAnswer('');
         run.abandon();
         finish();

@@ -1,0 +1,224 @@
+// The page through a real screen reader: Orca, Debian's, listening to the
+// browser over AT-SPI while a session is typed with real key events (XTEST,
+// as a keyboard's keys arrive, so that Orca echoes them as it would). Orca's
+// debug log records every utterance; after each Enter, what it says must be
+// the program's new output, once, without the answer just typed (Orca said
+// each of its keys already) and without the lines before it; and Tab back
+// into the answer box must say the question it answers.
+// With --breaks, each of a few breaks built into a copy of the page must make
+// the session fail, which shows that the test hears what it says it hears.
+// Usage: node screen-reader-test.js PAGE ENGINE BROWSER ORCA [--breaks]
+//   Run inside xvfb-run and dbus-run-session: a display of its own and a
+//   session bus of its own, so that nothing of the desktop it runs on is
+//   heard or spoken to. ENGINE is chromium or firefox.
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const url = require('url');
+const { spawn, execFileSync } = require('child_process');
+
+const args = process.argv.slice(2);
+const checkBreaks = args.includes('--breaks');
+const [pagePath, engine, binary, orcaPath] = args.filter((a) => a !== '--breaks');
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Everything Orca said, in order, from its debug log. An utterance spans lines
+// when the text does; the log indents the lines after the first.
+function utterances(log) {
+  const said = [];
+  const pattern = /^[\d:.]+ - SPEECH OUTPUT: '([\s\S]*?)' ?[[{]/gm;
+  for (const match of log.matchAll(pattern)) said.push(match[1].replace(/\n {18}/g, '\n'));
+  return said;
+}
+
+class Orca {
+  constructor(home) {
+    this.logFile = path.join(home, 'orca.log');
+    // The accessibility bus, started before the screen reader that listens on
+    // it and the browsers that speak on it, rather than on first demand.
+    this.bus = spawn('/usr/libexec/at-spi-bus-launcher', ['--launch-immediately'], { stdio: 'ignore' });
+    // Orca writes its log through a buffer that fills long after the last
+    // thing said; started from here, with the log's file opened line by line,
+    // the log is current whenever it is read.
+    const lineBuffered = [
+      'import builtins, sys',
+      'real_open = builtins.open',
+      'def open_log(file, mode="r", *args, **kwargs):',
+      '    if file == sys.argv[-1].split("=", 1)[1] and mode == "w": return real_open(file, mode, buffering=1)',
+      '    return real_open(file, mode, *args, **kwargs)',
+      'builtins.open = open_log',
+      'sys.argv[0] = sys.argv.pop(1)',
+      'exec(compile(real_open(sys.argv[0]).read(), sys.argv[0], "exec"))',
+    ].join('\n');
+    const python = fs.readFileSync(orcaPath, 'utf8').split('\n')[0].replace(/^#!\s*/, '').split(/\s+/);
+    this.process = spawn(python[0], [...python.slice(1), '-c', lineBuffered, orcaPath, '--replace',
+                                     `--debug-file=${this.logFile}`],
+                         { stdio: 'ignore', env: { ...process.env, HOME: home } });
+  }
+  said() {
+    try {
+      return utterances(fs.readFileSync(this.logFile, 'latin1')).map((text) => Buffer.from(text, 'latin1').toString());
+    } catch (error) {
+      return [];
+    }
+  }
+  // Waits until Orca has said nothing new for a while, and returns all it said.
+  async quiet(what, timeout = 30000) {
+    const deadline = Date.now() + timeout;
+    let count = -1;
+    let since = Date.now();
+    for (;;) {
+      const said = this.said();
+      if (said.length !== count) {
+        count = said.length;
+        since = Date.now();
+      } else if (Date.now() - since > 1500 && what(said)) {
+        return said;
+      }
+      if (Date.now() > deadline) throw new Error(`Orca did not say what was waited for; it said:\n${said.join('\n')}`);
+      await sleep(100);
+    }
+  }
+  stop() {
+    this.process.kill();
+    this.bus.kill();
+  }
+}
+
+async function launch(pageUrl, home) {
+  const puppeteer = require('puppeteer-core');
+  const profile = fs.mkdtempSync(path.join(home, 'profile-'));
+  if (engine === 'chromium') {
+    // As an app window the page has the keyboard from the start, not an
+    // address bar; the accessibility tree is built for AT-SPI from the start.
+    return puppeteer.launch({
+      executablePath: binary, headless: false, userDataDir: profile, defaultViewport: null,
+      args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--force-renderer-accessibility',
+             '--window-position=0,0', '--window-size=1000,700', `--app=${pageUrl}`],
+    });
+  }
+  return puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: binary, headless: false,
+    userDataDir: profile, defaultViewport: null, args: [pageUrl],
+    extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false },
+  });
+}
+
+const keys = (...args) => execFileSync('xdotool', args);
+const screenText = (page) => page.evaluate(() => document.getElementById('screen').textContent);
+
+async function screenShows(page, text) {
+  const deadline = Date.now() + 20000;
+  for (;;) {
+    const shown = await screenText(page);
+    if (shown.endsWith(text)) return shown;
+    if (Date.now() > deadline) throw new Error(`waited for ${JSON.stringify(text)}; the screen shows:\n${shown}`);
+    await sleep(50);
+  }
+}
+
+const words = (text) => text.replace(/\s+/g, ' ').trim();
+
+// One session with the page at pageFile; throws at the first thing Orca says
+// wrong.
+async function hearSession(pageFile, home) {
+  const pageUrl = url.pathToFileURL(pageFile).href;
+  const orca = new Orca(home);
+  let browser;
+  try {
+    await orca.quiet((said) => said.includes('Screen reader on.'));
+    browser = await launch(pageUrl, home);
+    let page;
+    for (const deadline = Date.now() + 20000; !page && Date.now() < deadline; await sleep(100)) {
+      page = (await browser.pages()).find((p) => p.url() === pageUrl);
+    }
+    assert.ok(page, 'the page did not open');
+    await screenShows(page, "circular 'chute?(x/c) -> ");
+    await orca.quiet((said) => said.some((text) => text.includes('(x/c) ->')));
+    const window = keys('search', '--sync', '--onlyvisible', '--name', 'Quillora').toString().trim().split('\n').pop();
+    keys('windowfocus', '--sync', window);
+
+    // Away from the answer box and back: the box says what it asks.
+    keys('key', 'shift+Tab');
+    await orca.quiet((said) => said.some((text) => text.includes('New run')));
+    let before = orca.said().length;
+    keys('key', 'Tab');
+    let said = (await orca.quiet((all) => all.length > before)).slice(before);
+    assert.ok(said.some((text) => text.includes("Do you want an X-form or circular 'chute?(x/c) ->")),
+              `Tab into the answer box did not say its question; Orca said:\n${said.join('\n')}`);
+
+    // A refused answer twice (the question is heard again each time), then
+    // a rocket through to its result.
+    const session = [
+      ['q', '(x/c) -> '], ['q', '(x/c) -> '], ['c', "drogue 'chute? (y/n) -> "], ['y', 'weight in ounces? -> '],
+      ['40', 'sizes?(y/n) -> '], ['n', 'another rocket?\n(y/n) -> '],
+    ];
+    for (const [typed, next] of session) {
+      const shownBefore = await screenText(page);
+      keys('type', '--delay', '120', typed);
+      await orca.quiet(() => true);
+      before = orca.said().length;
+      keys('key', 'Return');
+      const shown = await screenShows(page, next);
+      assert.ok(shown.startsWith(`${shownBefore}${typed}\n`), 'the screen did not echo the answer');
+      const output = shown.slice(shownBefore.length + typed.length + 1);
+      said = (await orca.quiet((all) => all.length > before + 1, 10000).catch(() => orca.said())).slice(before);
+      assert.strictEqual(said[0], 'return ', `Orca did not echo Enter first: ${JSON.stringify(said)}`);
+      assert.strictEqual(words(said.slice(1).join('\n')), words(output),
+                         `after the answer ${JSON.stringify(typed)}, Orca said ${JSON.stringify(said.slice(1))}; ` +
+                         `the program's new output is ${JSON.stringify(output)}`);
+    }
+  } finally {
+    if (browser) await browser.close().catch(() => {});
+    orca.stop();
+  }
+}
+
+// Each break, built into a copy of the page, must make the session fail.
+const breaks = [
+  ['the transcript as the live region', [['<span id="output"></span>', '<span id="output" role="log"></span>'],
+                                         ['<div id="spoken" role="log">', '<div id="spoken">']]],
+  // Firefox tells of each block apart, the same text or not.
+  ['a question asked again not marked', [['? `${text} ` : text', '? text : text']], ['chromium']],
+  ['the typed answer heard again', [['show(`${line}\\n`, false);', 'show(`${line}\\n`);']]],
+  ['the answer box not named after its question', [["answer.setAttribute('aria-label', name || 'Your answer');",
+                                                    "answer.setAttribute('aria-label', 'Your answer');"]]],
+];
+
+async function main() {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-orca-'));
+  const failures = [];
+  try {
+    await hearSession(path.resolve(pagePath), home);
+    console.log(`ok    ${engine}: Orca says each answer's new output once, and the question with the answer box`);
+    if (checkBreaks) {
+      const html = fs.readFileSync(pagePath, 'utf8');
+      for (const [name, replacements, engines] of breaks) {
+        if (engines && !engines.includes(engine)) continue;
+        let broken = html;
+        for (const [from, to] of replacements) {
+          assert.strictEqual(broken.split(from).length, 2, `the break ${JSON.stringify(from)} is not in the page once`);
+          broken = broken.split(from).join(to);
+        }
+        const file = path.join(home, 'broken.html');
+        fs.writeFileSync(file, broken);
+        try {
+          await hearSession(file, home);
+          failures.push(`${engine}: passed with ${name}`);
+          console.log(`FAIL  ${engine}: passed with ${name}`);
+        } catch (error) {
+          console.log(`ok    ${engine}: fails with ${name} (${error.message.split('\n')[0].slice(0, 120)})`);
+        }
+      }
+    }
+  } finally {
+    fs.rmSync(home, { recursive: true, force: true });
+  }
+  if (failures.length) throw new Error(failures.join('\n'));
+}
+main().then(() => process.exit(0), (error) => {
+  console.error(error.stack || String(error));
+  process.exit(1);
+});
