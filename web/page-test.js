@@ -19,6 +19,8 @@ const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
 const [pagePath, version, engine, binary, browserBinary] = args.filter((a) => a !== '--breaks');
 const screenshots = process.env.QUILLORA_SCREENSHOTS;
+// QUILLORA_SCENARIO=<words>: only the scenarios whose names include them.
+const only = process.env.QUILLORA_SCENARIO;
 
 const sizes = {
   desktop: { width: 1280, height: 800 },
@@ -764,18 +766,17 @@ const scenarios = [
       const costs = [firstPaste];
       for (let rockets = 100; rockets <= 700; rockets += 50) {
         costs.push(await paste(50));
-        // Held to the first 400 rockets: past that WebKitGTK's cost grows
-        // on a loaded machine with two cores (to 8x by 600), not yet explained.
-        assert.ok(rockets > 400 || costs[costs.length - 1] <= 4 * firstPaste + 10,
+        assert.ok(costs[costs.length - 1] <= 4 * firstPaste + 10,
                   `a pasted rocket costs more as the transcript grows (ms, 50 rockets at a time): ${costs.join(' ')}`);
         if (rockets === 350) {
           const laterKeystroke = await keystroke();
           console.log(`      ${engine}: keystroke ${firstKeystroke.toFixed(2)} -> ${laterKeystroke.toFixed(2)} ms ` +
-                      `after ${rockets} rockets; a pasted rocket ${costs.map((c) => c.toFixed(2)).join(' ')} ms`);
+                      `after ${rockets} rockets`);
           assert.ok(laterKeystroke <= 4 * firstKeystroke + 2,
                     `a keystroke grew with the transcript: ${firstKeystroke} -> ${laterKeystroke} ms`);
         }
       }
+      console.log(`      ${engine}: a pasted rocket, 50 at a time: ${costs.map((c) => c.toFixed(2)).join(' ')} ms`);
       // Past a terminal's scrollback (700 rockets: about 12 000 lines) the
       // oldest lines go; the latest stay, and the program is still handed
       // exactly what is typed.
@@ -890,7 +891,8 @@ async function main() {
   const browser = await drivers.launch(engine, binary, browserBinary);
   const failures = [];
   try {
-    for (const scenario of scenarios) {
+    const chosen = scenarios.filter((scenario) => !only || scenario.name.includes(only));
+    for (const scenario of chosen) {
       for (const size of scenario.sizes || usualSizes) {
         try {
           await runScenario(browser, scenario, html, size, folder);
@@ -903,7 +905,7 @@ async function main() {
     }
     if (checkBreaks) {
       patience = 4000;
-      for (const scenario of scenarios) {
+      for (const scenario of chosen) {
         if (scenario.breakEngines && !scenario.breakEngines.includes(engine)) continue;
         let broken = html;
         for (const [from, to] of scenario.breaks) {
