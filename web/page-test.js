@@ -14,6 +14,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const drivers = require('./page-drivers');
+const { resealPage } = require('./content-policy');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
@@ -797,6 +798,41 @@ const scenarios = [
               'showPending();']],
   },
   {
+    name: 'a page whose script was changed after it was built does not run it',
+    // One byte of the page's script changed: its hash no longer matches the
+    // one the content policy names.
+    page: (html) => html.replace('const linesPerBlock = 32;', 'const linesPerBlock = 33;'),
+    errorsExpected: true,
+    async run(page) {
+      await page.evaluate(() => new Promise((resolve) => {
+        if (document.readyState === 'complete') resolve();
+        else addEventListener('load', resolve);
+      }));
+      // The page's own first line comes within a frame or two of loading;
+      // two seconds is a generous wait for one that must never come.
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      const [shown, moduleRan] = await page.evaluate(
+        () => [document.getElementById('screen').textContent, typeof createQuillora === 'function']);
+      assert.strictEqual(shown, '', 'the changed script ran');
+      assert.ok(moduleRan, "the module's script, unchanged, did not run");
+      if (engine === 'chromium') {
+        // Trusted Types: no HTML is ever written from a string.
+        const refused = await page.evaluate(() => {
+          try {
+            document.createElement('div').innerHTML = '<b>text</b>';
+            return false;
+          } catch (error) {
+            return true;
+          }
+        });
+        assert.ok(refused, 'HTML written from a string was let through');
+      }
+    },
+    sizes: ['desktop'],
+    // The policy back to any inline script at all.
+    breaks: [["script-src 'sha256-", "script-src 'unsafe-inline' 'wasm-unsafe-eval'; x-src 'sha256-"]],
+  },
+  {
     name: 'when the module cannot start, the page says so',
     // A stricter policy than the page's own: no WebAssembly may be compiled.
     page: (html) => html.replace(" 'wasm-unsafe-eval'", ''),
@@ -912,6 +948,8 @@ async function main() {
           assert.strictEqual(broken.split(from).length, 2, `the break ${JSON.stringify(from)} is not in the page once`);
           broken = broken.split(from).join(to);
         }
+        // The broken page's own scripts run: its policy names them.
+        broken = resealPage(html, broken);
         const size = scenario.breakSize || (scenario.sizes || ['desktop'])[0];
         try {
           await runScenario(browser, scenario, broken, size, folder);

@@ -18,6 +18,7 @@ const os = require('os');
 const path = require('path');
 const url = require('url');
 const { spawn, execFileSync } = require('child_process');
+const { resealPage } = require('../../web/content-policy');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
@@ -203,7 +204,7 @@ async function main() {
           broken = broken.split(from).join(to);
         }
         const file = path.join(home, 'broken.html');
-        fs.writeFileSync(file, broken);
+        fs.writeFileSync(file, resealPage(html, broken));  // its own scripts, as changed, run
         try {
           await hearSession(file, home);
           failures.push(`${engine}: passed with ${name}`);

@@ -1,0 +1,231 @@
+// The site folder as a phone meets it: served from a web server of the test's
+// own on 127.0.0.1, opened, installed, then opened again with the server gone
+// (no network at the launch field), and updated to a second build. Chromium
+// at a phone's size checks what an install needs (the browser's own
+// installability errors, the manifest and its icons); every engine whose
+// automation runs service workers checks the offline reopen.
+// With --breaks, each break built into a copy of the site must make the
+// test fail, which shows that it tests what it says.
+// Usage: node site-test.js SITE_DIR ENGINE BINARY [BROWSER] [--breaks]
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const drivers = require('../../web/page-drivers');
+const { resealPage } = require('../../web/content-policy');
+
+const args = process.argv.slice(2);
+const checkBreaks = args.includes('--breaks');
+const [siteDir, engine, binary, browserBinary] = args.filter((a) => a !== '--breaks');
+const phone = { width: 390, height: 844, scale: 3, touch: true };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+let patience = 30000;
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
+
+// A static host: the site's files at the root, and nothing else. It can be
+// stopped (the network gone) and started again on the same port (the same
+// origin) with another build.
+class Host {
+  constructor(files) {
+    this.files = files;
+    this.server = null;
+    this.port = 0;
+  }
+  async start(files = this.files) {
+    this.files = files;
+    this.server = http.createServer((request, response) => {
+      const name = decodeURIComponent(new URL(request.url, 'http://host/').pathname.slice(1)) || 'index.html';
+      if (!this.files.has(name)) {
+        response.writeHead(404);
+        return response.end();
+      }
+      response.writeHead(200, { 'Content-Type': types[path.extname(name)], 'Cache-Control': 'no-cache' });
+      return response.end(this.files.get(name));
+    });
+    await new Promise((resolve) => this.server.listen(this.port, '127.0.0.1', resolve));
+    this.port = this.server.address().port;
+    return `http://127.0.0.1:${this.port}/`;
+  }
+  async stop() {
+    this.server.closeAllConnections();
+    await new Promise((resolve) => this.server.close(resolve));
+  }
+}
+
+const readSite = (dir) => new Map(fs.readdirSync(dir).map((name) => [name, fs.readFileSync(path.join(dir, name))]));
+
+// Polls fn in the page until it returns something true; a page between two
+// loads answers nothing for a moment.
+async function until(page, fn, what, arg) {
+  const deadline = Date.now() + patience;
+  for (;;) {
+    try {
+      const result = await page.evaluate(fn, arg);
+      if (result) return result;
+    } catch (error) {
+      // between two loads
+    }
+    if (Date.now() > deadline) throw new Error(`waited ${patience} ms for ${what}`);
+    await sleep(100);
+  }
+}
+
+const screenShows = (page, text) => until(
+  page, (t) => document.getElementById('screen') && document.getElementById('screen').textContent.includes(t),
+  JSON.stringify(text), text);
+
+async function reload(page) {
+  await page.evaluate(() => { window.beforeReload = true; setTimeout(() => location.reload()); });
+  await until(page, () => !window.beforeReload && document.readyState === 'complete', 'the page to load again');
+}
+
+async function typeLine(page, keys) {
+  await page.type(keys);
+  await page.press('Enter');
+}
+
+// A whole rocket, through to its result.
+async function runSession(page) {
+  await screenShows(page, "circular 'chute?(x/c) -> ");
+  await typeLine(page, 'c');
+  await screenShows(page, "drogue 'chute? (y/n) -> ");
+  await typeLine(page, 'y');
+  await screenShows(page, 'ounces? -> ');
+  await typeLine(page, '40');
+  await screenShows(page, 'needs a 42.19 inch circular parachute.');
+}
+
+const controlled = (page) => until(page, () => navigator.serviceWorker.controller !== null,
+                                   'a worker to control the page');
+
+async function cachesNamed(page) {
+  return page.evaluate(() => caches.keys());
+}
+
+// What Chromium would say stands in the way of installing it, and its manifest.
+async function installChecks(page) {
+  const session = await page.page.createCDPSession();
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  assert.deepStrictEqual(installabilityErrors, [], 'Chromium would not install it');
+  const manifest = await session.send('Page.getAppManifest');
+  assert.deepStrictEqual(manifest.errors, [], 'the manifest does not parse');
+  const parsed = JSON.parse(manifest.data);
+  const sizes = parsed.icons.map((icon) => icon.sizes).sort();
+  assert.deepStrictEqual(sizes, ['192x192', '512x512']);
+  assert.ok(parsed.icons.some((icon) => /maskable/.test(icon.purpose || '')), 'no maskable icon');
+}
+
+// The second build: another release, different in what it shows.
+function secondBuild(files) {
+  const second = new Map(files);
+  const index = files.get('index.html').toString().replace('<h1>Quillora</h1>', '<h1>Quillora (second build)</h1>');
+  assert.notStrictEqual(index, files.get('index.html').toString());
+  second.set('index.html', Buffer.from(index));
+  const worker = files.get('service-worker.js').toString().replace(/const release = "([0-9a-f]+)";/,
+                                                                   'const release = "$1-second";');
+  second.set('service-worker.js', Buffer.from(worker));
+  return second;
+}
+
+async function checkSite(browser, files) {
+  const host = new Host(files);
+  const url = await host.start();
+  const page = await browser.open(url, phone, { watch: false });
+  try {
+    await screenShows(page, "circular 'chute?(x/c) -> ");
+    // Once the worker has kept the site, the next load is under its control.
+    await until(page, () => Promise.race([navigator.serviceWorker.ready.then(() => true),
+                                          new Promise((resolve) => setTimeout(() => resolve(false), 500))]),
+                'the worker to be ready');
+    await reload(page);
+    await controlled(page);
+    if (engine === 'chromium') await installChecks(page);
+
+    // No network: the app opens again and runs a whole session.
+    await host.stop();
+    await reload(page);
+    await runSession(page);
+
+    // A second build on the host: the next visit, online, fetches it whole;
+    // the one after shows it, and the first build's cache is gone.
+    const second = secondBuild(files);
+    await host.start(second);
+    await reload(page);
+    const release = /const release = "([^"]+)"/.exec(second.get('service-worker.js').toString())[1];
+    await until(page, (r) => caches.keys().then((names) => names.length === 1 && names[0].endsWith(` ${r}`)),
+                'the second build to be kept in place of the first', release);
+    await reload(page);
+    await screenShows(page, "circular 'chute?(x/c) -> ");
+    const heading = await page.evaluate(() => document.querySelector('h1').textContent);
+    assert.strictEqual(heading, 'Quillora (second build)', 'the first build is still shown');
+    const kept = await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const result = {};
+      for (const request of await cache.keys()) result[new URL(request.url).pathname.slice(1)] = (await (await cache.match(request)).text()).length;
+      return result;
+    });
+    for (const [name, length] of Object.entries(kept)) {
+      if (!name.endsWith('.png')) assert.strictEqual(length, second.get(name).toString().length, `${name} is not the second build's`);
+    }
+    // And with the network gone again, the second build runs.
+    await host.stop();
+    await reload(page);
+    await runSession(page);
+    assert.strictEqual(await page.evaluate(() => document.querySelector('h1').textContent), 'Quillora (second build)');
+    assert.strictEqual((await cachesNamed(page)).length, 1);
+  } finally {
+    await page.close();
+    if (host.server.listening) await host.stop();
+  }
+}
+
+// Each break is [file, from, to].
+const breaks = [
+  ['no worker', [['index.html', "navigator.serviceWorker.register(address)", 'Promise.resolve(address)']]],
+  ['index.html left out of what the worker keeps', [['service-worker.js', '"index.html",', '']]],
+  ['a manifest without icons', [['manifest.webmanifest', '"icons": [', '"icon": [']], ['chromium']],
+  ['old caches kept', [['service-worker.js', 'await caches.delete(name)', 'void name']]],
+];
+
+async function main() {
+  const files = readSite(siteDir);
+  const browser = await drivers.launch(engine, binary, browserBinary);
+  const failures = [];
+  try {
+    await checkSite(browser, files);
+    console.log(`ok    ${engine}: the site installs, opens with no network and updates whole`);
+    if (checkBreaks) {
+      patience = 8000;
+      for (const [name, changes, engines] of breaks) {
+        if (engines && !engines.includes(engine)) continue;
+        const broken = new Map(files);
+        for (const [file, from, to] of changes) {
+          const text = broken.get(file).toString();
+          assert.strictEqual(text.split(from).length, 2, `the break ${JSON.stringify(from)} is not in ${file} once`);
+          broken.set(file, Buffer.from(text.split(from).join(to)));
+        }
+        // The broken page's own scripts run: its policy names them.
+        broken.set('index.html', Buffer.from(resealPage(files.get('index.html').toString(),
+                                                        broken.get('index.html').toString())));
+        try {
+          await checkSite(browser, broken);
+          failures.push(`${engine}: passed with ${name}`);
+          console.log(`FAIL  ${engine}: passed with ${name}`);
+        } catch (error) {
+          console.log(`ok    ${engine}: fails with ${name} (${error.message.split('\n')[0].slice(0, 120)})`);
+        }
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  if (failures.length) throw new Error(failures.join('\n'));
+}
+
+main().then(() => process.exit(0), (error) => {
+  console.error(`FAIL: ${error.stack || error}`);
+  process.exit(1);
+});

@@ -1,0 +1,74 @@
+// The app's worker: it keeps every file of the site, so that after one visit
+// the app opens and runs with no network (at a launch field, with no signal).
+//
+// A release is kept whole in a cache named after its content, and pages are
+// served only from their own release's cache: a new release is fetched whole
+// beside the old one (all of it or none: addAll keeps nothing if one file
+// fails), then takes over and the old caches go. So the page is never half
+// one release and half another, and a new release shows from the first visit
+// after the worker has fetched it. What the cache lacks (cleared, or never
+// stored because storage was full or refused) comes from the network; with
+// neither, the app says so in plain words.
+'use strict';
+
+// Filled in by build-site.js: the release's hash, and the site's files.
+const release = '/*RELEASE*/';
+const files = /*FILES*/[];
+
+// Several copies of the app on one origin (at different paths) keep apart.
+const cacheName = `quillora ${self.registration.scope} ${release}`;
+const ours = (name) => name.startsWith(`quillora ${self.registration.scope} `);
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(cacheName);
+    // Past any HTTP cache: a release's files come from the host as they are now.
+    await cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })));
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (ours(name) && name !== cacheName) await caches.delete(name);
+    }
+    await self.clients.claim();
+  })());
+});
+
+const cannotOpen = `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'">
+<title>Quillora cannot open</title></head>
+<body><h1>Quillora cannot open</h1>
+<p>It was not kept on this device for use without a network, and there is no network now.
+Open it once more with a connection, and it will open without one after that.</p>
+</body></html>
+`;
+
+async function respond(request) {
+  const url = new URL(request.url);
+  // A visit to the folder, or to any page in it, is a visit to the app.
+  const key = request.mode === 'navigate' ? new URL('index.html', self.registration.scope).href : url.href;
+  try {
+    const cache = await caches.open(cacheName);
+    const kept = await cache.match(key, { ignoreSearch: true });
+    if (kept) return kept;
+  } catch (error) {
+    // Storage refused or broken: the network is the only way left.
+  }
+  try {
+    return await fetch(request);
+  } catch (error) {
+    if (request.mode !== 'navigate') throw error;
+    return new Response(cannotOpen, { status: 503, headers: { 'Content-Type': 'text/html; charset=utf-8' } });
+  }
+}
+
+self.addEventListener('fetch', (event) => {
+  const { request } = event;
+  if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
+  event.respondWith(respond(request));
+});
