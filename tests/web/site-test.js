@@ -176,6 +176,18 @@ async function checkSite(browser, files) {
     await runSession(page);
     assert.strictEqual(await page.evaluate(() => document.querySelector('h1').textContent), 'Quillora (second build)');
     assert.strictEqual((await cachesNamed(page)).length, 1);
+
+    // The kept files cleared (by the user, or the browser short of space):
+    // with no network the app says in plain words why it cannot open, and
+    // with the network back it opens from there.
+    await page.evaluate(async () => { for (const name of await caches.keys()) await caches.delete(name); });
+    await reload(page);
+    const said = await until(page, () => document.body && document.body.textContent.includes('cannot open') &&
+                                         document.body.textContent, 'the app to say it cannot open');
+    assert.match(said, /no network now/);
+    await host.start(second);
+    await reload(page);
+    await runSession(page);
   } finally {
     await page.close();
     if (host.server.listening) await host.stop();
@@ -196,7 +208,7 @@ async function main() {
   const failures = [];
   try {
     await checkSite(browser, files);
-    console.log(`ok    ${engine}: the site installs, opens with no network and updates whole`);
+    console.log(`ok    ${engine}: the site installs, opens with no network, updates whole, and says why when it cannot open`);
     if (checkBreaks) {
       patience = 8000;
       for (const [name, changes, engines] of breaks) {
