@@ -141,8 +141,10 @@ async function hearSession(pageFile, home) {
     const window = keys('search', '--sync', '--onlyvisible', '--name', 'Quillora').toString().trim().split('\n').pop();
     keys('windowfocus', '--sync', window);
 
-    // Away from the answer box and back: the box says what it asks.
-    keys('key', 'shift+Tab');
+    // Away from the answer box and back: the box says what it asks. (The
+    // page puts the keyboard on New run itself: where a browser's window
+    // first puts it varies with how fast the browser came up.)
+    await page.evaluate(() => document.getElementById('again').focus());
     await orca.quiet((said) => said.some((text) => text.includes('New run')));
     let before = orca.said().length;
     keys('key', 'Tab');
