@@ -4,14 +4,17 @@
 // browser (warm), and each in a browser started afresh (fresh profile); the
 // time is from the start of navigation to the first frame after the prompt's
 // text is on the screen, as the page's own clock gives it.
-// Usage: node web-first-prompt.js PAGE RUNS FRESH_RUNS ENGINE=BINARY[,BROWSER]...
+// The same for the installed app, opened with no network from what its
+// worker kept.
+// Usage: node web-first-prompt.js PAGE SITE_DIR RUNS FRESH_RUNS ENGINE=BINARY[,BROWSER]...
 'use strict';
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const drivers = require('../web/page-drivers');
 
-const [pagePath, runs, freshRuns, ...engines] = process.argv.slice(2);
+const [pagePath, siteDir, runs, freshRuns, ...engines] = process.argv.slice(2);
 
 // Put first into each page: notes the frame in which the prompt is first shown.
 const watch = `<script>
@@ -42,26 +45,75 @@ const median = (times) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 
+// The site folder, as the installed app finds it: served once from a server
+// on 127.0.0.1 so that its worker keeps it, then the server stopped, so that
+// every open after that comes from the worker's cache with no network.
+async function offlineApp(browser, files) {
+  const server = http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://host/').pathname.slice(1) || 'index.html';
+    if (!files.has(name)) {
+      response.writeHead(404);
+      return response.end();
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] });
+    return response.end(files.get(name));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const page = await browser.open(url, { width: 1280, height: 800 }, { watch: false });
+  // Once the worker is ready, a reload is under its control.
+  const poll = async (fn) => {
+    for (let i = 0; i < 400; i++) {
+      if (await page.evaluate(fn).catch(() => false)) return true;  // false between two loads
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return false;
+  };
+  await poll(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+                                 new Promise((resolve) => setTimeout(() => resolve(false), 500))]));
+  await page.evaluate(() => { setTimeout(() => location.reload()); });
+  const controlled = await poll(() => document.readyState === 'complete' && navigator.serviceWorker.controller !== null);
+  if (!controlled) throw new Error('the worker never took control of the app');
+  server.closeAllConnections();
+  await new Promise((resolve) => server.close(resolve));
+  // The first page stays open: the others open beside it, as a user's would.
+  return [url, page];
+}
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
+
 async function main() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-bench-'));
   const html = fs.readFileSync(pagePath, 'utf8');
+  // The watch goes before the page's content policy, which does not reach it.
+  const watched = (text) => text.replace('<head>', `<head>${watch}`);
   const page = path.join(folder, 'quillora.html');
-  fs.writeFileSync(page, html.replace('<head>', `<head>${watch}`));
+  fs.writeFileSync(page, watched(html));
   // The floor: the same page with the first screen's text written in, and no scripts.
   const floor = path.join(folder, 'floor.html');
   const text = 'Quillora\u2122 Brellisto v' + process.env.QUILLORA_VERSION +
                " by the backyard rocketry workbench\n\n\nDo you want an X-form or circular 'chute?(x/c) -> ";
-  fs.writeFileSync(floor, html.replace('<head>', `<head>${watch}`)
+  const floored = (text0) => watched(text0)
     .replace(/<script type="application\/octet-stream"[\s\S]*<\/script>\n/, '')
-    .replace('role="log" aria-label="Quillora\'s output">', `role="log" aria-label="Quillora's output">${text}`));
+    .replace('<span id="output"></span>', `<span id="output">${text}</span>`);
+  fs.writeFileSync(floor, floored(html));
+  // The app: the site with the watch in its page, and the floor beside it,
+  // kept by the worker as well.
+  const site = new Map(fs.readdirSync(siteDir).map((name) => [name, fs.readFileSync(path.join(siteDir, name))]));
+  const index = site.get('index.html').toString();
+  site.set('index.html', Buffer.from(watched(index)));
+  site.set('floor.html', Buffer.from(floored(index)));
+  site.set('service-worker.js', Buffer.from(site.get('service-worker.js').toString()
+    .replace('const files = [', 'const files = ["floor.html",')));
   console.log(`page ${fs.statSync(pagePath).size} bytes; floor ${fs.statSync(floor).size} bytes; ` +
               `medians in ms of ${runs} warm and ${freshRuns} fresh-profile opens`);
-  console.log('engine     warm: page  floor  ratio   fresh: page  floor  ratio');
+  console.log('engine     from disk: page  floor  ratio   app offline: page  floor  ratio   ' +
+              'fresh: page  floor  ratio');
   try {
     for (const named of engines) {
       const [engine, binaries] = named.split('=');
       const [binary, browserBinary] = binaries.split(',');
-      const times = { page: [], floor: [], freshPage: [], freshFloor: [] };
+      const times = { page: [], floor: [], appPage: [], appFloor: [], freshPage: [], freshFloor: [] };
       const browser = await drivers.launch(engine, binary, browserBinary);
       try {
         await firstPrompt(browser, `file://${page}`);  // the browser's own start-up, not counted
@@ -69,6 +121,13 @@ async function main() {
           times.page.push(await firstPrompt(browser, `file://${page}`));
           times.floor.push(await firstPrompt(browser, `file://${floor}`));
         }
+        const [app, first] = await offlineApp(browser, site);
+        await firstPrompt(browser, app);
+        for (let i = 0; i < Number(runs); i++) {
+          times.appPage.push(await firstPrompt(browser, app));
+          times.appFloor.push(await firstPrompt(browser, `${app}floor.html`));
+        }
+        await first.close();
       } finally {
         await browser.close();
       }
@@ -82,10 +141,12 @@ async function main() {
           }
         }
       }
-      const [p, f, fp, ff] = [times.page, times.floor, times.freshPage, times.freshFloor].map(median);
-      console.log(`${engine.padEnd(10)} ${p.toFixed(0).padStart(9)} ${f.toFixed(0).padStart(6)} ` +
-                  `${(p / f).toFixed(1).padStart(6)} ${fp.toFixed(0).padStart(13)} ${ff.toFixed(0).padStart(6)} ` +
-                  `${(fp / ff).toFixed(1).padStart(6)}`);
+      const columns = [['page', 'floor', 15], ['appPage', 'appFloor', 19], ['freshPage', 'freshFloor', 13]]
+        .map(([p, f, width]) => {
+          const [mp, mf] = [median(times[p]), median(times[f])];
+          return `${mp.toFixed(0).padStart(width)} ${mf.toFixed(0).padStart(6)} ${(mp / mf).toFixed(1).padStart(6)}`;
+        });
+      console.log(`${engine.padEnd(10)} ${columns.join(' ')}`);
     }
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });

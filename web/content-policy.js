@@ -1,7 +1,7 @@
 // The page's content policy names its own inline scripts and styles by their
 // hashes: only what the build put there runs. Used by build-page.js to write
-// the hashes, and by the page's test to give a copy of the page that it
-// broke on purpose hashes of its own, so that the break is what is tested.
+// the hashes, and by the tests and benchmarks to give a copy of the page that
+// they changed (a break on purpose, a script of their own) hashes of its own.
 'use strict';
 const crypto = require('crypto');
 
@@ -24,17 +24,12 @@ function sealPage(html) {
     .split('/*STYLE_HASHES*/').join(styles.join(' '));
 }
 
-// A sealed page after a change to its scripts or styles, with each hash of
-// the original in its policy replaced by the hash of the changed page's
-// script or style in the same place.
-function resealPage(original, changed) {
-  const before = hashesOf(original);
-  const after = hashesOf(changed);
-  let html = changed;
-  for (const kind of ['scripts', 'styles']) {
-    before[kind].forEach((old, i) => { html = html.split(old).join(after[kind][i]); });
-  }
-  return html;
+// A sealed page after a change to its scripts or styles (one added, one
+// changed), with its policy naming them as they now are.
+function resealPage(html) {
+  const { scripts, styles } = hashesOf(html);
+  return html.replace(/script-src (?:'sha256-[^']+' )+/, () => `script-src ${scripts.join(' ')} `)
+    .replace(/style-src (?:'sha256-[^']+' ?)+;/, () => `style-src ${styles.join(' ')};`);
 }
 
 module.exports = { sealPage, resealPage };

@@ -949,7 +949,7 @@ async function main() {
           broken = broken.split(from).join(to);
         }
         // The broken page's own scripts run: its policy names them.
-        broken = resealPage(html, broken);
+        broken = resealPage(broken);
         const size = scenario.breakSize || (scenario.sizes || ['desktop'])[0];
         try {
           await runScenario(browser, scenario, broken, size, folder);

@@ -85,7 +85,11 @@
     if (text === '') return;
     transcript.pending += text;
     if (heard) transcript.unheard += text;
-    if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);
+    // On an empty screen (a run's first words) there is nothing to batch
+    // with and nothing to lay out again: shown at once, not a frame later,
+    // which in WebKit while the page is loading can be several frames.
+    if (!transcript.open && !transcript.sealed.length) showPending();
+    else if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);
   }
 
   function appendToOpenBlock(text) {

@@ -206,7 +206,7 @@ async function main() {
           broken = broken.split(from).join(to);
         }
         const file = path.join(home, 'broken.html');
-        fs.writeFileSync(file, resealPage(html, broken));  // its own scripts, as changed, run
+        fs.writeFileSync(file, resealPage(broken));  // its own scripts, as changed, run
         try {
           await hearSession(file, home);
           failures.push(`${engine}: passed with ${name}`);

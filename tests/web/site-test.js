@@ -220,8 +220,7 @@ async function main() {
           broken.set(file, Buffer.from(text.split(from).join(to)));
         }
         // The broken page's own scripts run: its policy names them.
-        broken.set('index.html', Buffer.from(resealPage(files.get('index.html').toString(),
-                                                        broken.get('index.html').toString())));
+        broken.set('index.html', Buffer.from(resealPage(broken.get('index.html').toString())));
         try {
           await checkSite(browser, broken);
           failures.push(`${engine}: passed with ${name}`);
