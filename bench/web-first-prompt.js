@@ -71,8 +71,9 @@ async function offlineApp(browser, files) {
   };
   await poll(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
                                  new Promise((resolve) => setTimeout(() => resolve(false), 500))]));
-  await page.evaluate(() => { setTimeout(() => location.reload()); });
-  const controlled = await poll(() => document.readyState === 'complete' && navigator.serviceWorker.controller !== null);
+  await page.evaluate(() => { window.beforeReload = true; setTimeout(() => location.reload()); });
+  await poll(() => !window.beforeReload && document.readyState === 'complete');
+  const controlled = await poll(() => navigator.serviceWorker.controller !== null);
   if (!controlled) throw new Error('the worker never took control of the app');
   server.closeAllConnections();
   await new Promise((resolve) => server.close(resolve));
