@@ -304,7 +304,20 @@
         over = true;
         if (run === thisRun) run = null;
       },
-      // The module's side: what console_web.cc calls.
+      // The module's side of the console: the object src/console_web.cc
+      // calls as Module.quillora (node-console.js is the other one).
+      // - read(fd, size): resolves to up to size bytes (a Uint8Array) once
+      //   a line, or what Ctrl-D handed over, is there; to no bytes at the
+      //   end of input (Ctrl-D on an empty line), after which reads wait
+      //   again. The module is suspended (Asyncify) until it resolves.
+      // - write(fd, bytes): shows the bytes (a view into the module's
+      //   memory, used before returning) and returns how many it took: all.
+      // - isConsole(): true. The program then pauses at the end of a run.
+      // - discardTypeAhead(): the pause begins. What was typed ahead is
+      //   dropped, and the next line read answers the pause.
+      // - endRun(status): main has returned. A run whose pause was answered
+      //   starts the next at once; any other ends with the page's own line.
+      // - lastError: never set; the page's reads and writes do not fail.
       console: {
         async read(fd, size) {
           while (ready.length === 0 && !ended) {
