@@ -9,10 +9,10 @@
 // Usage: node web-first-prompt.js PAGE SITE_DIR RUNS FRESH_RUNS ENGINE=BINARY[,BROWSER]...
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const drivers = require('../web/page-drivers');
+const { Host, readSite } = require('../tests/web/static-host');
 
 const [pagePath, siteDir, runs, freshRuns, ...engines] = process.argv.slice(2);
 
@@ -49,17 +49,8 @@ const median = (times) => {
 // on 127.0.0.1 so that its worker keeps it, then the server stopped, so that
 // every open after that comes from the worker's cache with no network.
 async function offlineApp(browser, files) {
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://host/').pathname.slice(1) || 'index.html';
-    if (!files.has(name)) {
-      response.writeHead(404);
-      return response.end();
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)] });
-    return response.end(files.get(name));
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const host = new Host(files);
+  const url = await host.start();
   const page = await browser.open(url, { width: 1280, height: 800 }, { watch: false });
   // Once the worker is ready, a reload is under its control.
   const poll = async (fn) => {
@@ -75,13 +66,10 @@ async function offlineApp(browser, files) {
   await poll(() => !window.beforeReload && document.readyState === 'complete');
   const controlled = await poll(() => navigator.serviceWorker.controller !== null);
   if (!controlled) throw new Error('the worker never took control of the app');
-  server.closeAllConnections();
-  await new Promise((resolve) => server.close(resolve));
+  await host.stop();
   // The first page stays open: the others open beside it, as a user's would.
   return [url, page];
 }
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
-                '.webmanifest': 'application/manifest+json' };
 
 async function main() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-bench-'));
@@ -100,7 +88,7 @@ async function main() {
   fs.writeFileSync(floor, floored(html));
   // The app: the site with the watch in its page, and the floor beside it,
   // kept by the worker as well.
-  const site = new Map(fs.readdirSync(siteDir).map((name) => [name, fs.readFileSync(path.join(siteDir, name))]));
+  const site = readSite(siteDir);
   const index = site.get('index.html').toString();
   site.set('index.html', Buffer.from(watched(index)));
   site.set('floor.html', Buffer.from(floored(index)));

@@ -46,12 +46,13 @@ for (const icon of ['icon-192.png', 'icon-512.png', 'apple-touch-icon.png']) {
 }
 // The release is named after what it holds: a new build that changes any
 // file is a new release, and one that changes none is the same.
+const names = [...site.keys()].sort();
 const hash = crypto.createHash('sha256');
-for (const name of [...site.keys()].sort()) hash.update(`${name}\0`).update(site.get(name)).update('\0');
+for (const name of names) hash.update(`${name}\0`).update(site.get(name)).update('\0');
 const release = hash.digest('hex').slice(0, 16);
 const worker = fs.readFileSync(path.join(webDir, 'service-worker.js'), 'utf8')
   .split("'/*RELEASE*/'").join(JSON.stringify(release))
-  .split('/*FILES*/[]').join(JSON.stringify([...site.keys()].sort()));
+  .split('/*FILES*/[]').join(JSON.stringify(names));
 site.set('service-worker.js', worker);
 
 fs.rmSync(siteDir, { recursive: true, force: true });

@@ -14,7 +14,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const drivers = require('./page-drivers');
-const { resealPage } = require('./content-policy');
+const { breakPage } = require('../tests/web/breaks');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
@@ -943,13 +943,7 @@ async function main() {
       patience = 4000;
       for (const scenario of chosen) {
         if (scenario.breakEngines && !scenario.breakEngines.includes(engine)) continue;
-        let broken = html;
-        for (const [from, to] of scenario.breaks) {
-          assert.strictEqual(broken.split(from).length, 2, `the break ${JSON.stringify(from)} is not in the page once`);
-          broken = broken.split(from).join(to);
-        }
-        // The broken page's own scripts run: its policy names them.
-        broken = resealPage(broken);
+        const broken = breakPage(html, scenario.breaks);
         const size = scenario.breakSize || (scenario.sizes || ['desktop'])[0];
         try {
           await runScenario(browser, scenario, broken, size, folder);

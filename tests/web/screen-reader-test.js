@@ -18,7 +18,7 @@ const os = require('os');
 const path = require('path');
 const url = require('url');
 const { spawn, execFileSync } = require('child_process');
-const { resealPage } = require('../../web/content-policy');
+const { breakPage } = require('./breaks');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
@@ -200,13 +200,8 @@ async function main() {
       const html = fs.readFileSync(pagePath, 'utf8');
       for (const [name, replacements, engines] of breaks) {
         if (engines && !engines.includes(engine)) continue;
-        let broken = html;
-        for (const [from, to] of replacements) {
-          assert.strictEqual(broken.split(from).length, 2, `the break ${JSON.stringify(from)} is not in the page once`);
-          broken = broken.split(from).join(to);
-        }
         const file = path.join(home, 'broken.html');
-        fs.writeFileSync(file, resealPage(broken));  // its own scripts, as changed, run
+        fs.writeFileSync(file, breakPage(html, replacements));
         try {
           await hearSession(file, home);
           failures.push(`${engine}: passed with ${name}`);

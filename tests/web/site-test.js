@@ -9,11 +9,9 @@
 // Usage: node site-test.js SITE_DIR ENGINE BINARY [BROWSER] [--breaks]
 'use strict';
 const assert = require('assert');
-const fs = require('fs');
-const http = require('http');
-const path = require('path');
 const drivers = require('../../web/page-drivers');
-const { resealPage } = require('../../web/content-policy');
+const { breakPage, breakText } = require('./breaks');
+const { Host, readSite } = require('./static-host');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
@@ -22,40 +20,6 @@ const phone = { width: 390, height: 844, scale: 3, touch: true };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let patience = 30000;
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
-                '.webmanifest': 'application/manifest+json' };
-
-// A static host: the site's files at the root, and nothing else. It can be
-// stopped (the network gone) and started again on the same port (the same
-// origin) with another build.
-class Host {
-  constructor(files) {
-    this.files = files;
-    this.server = null;
-    this.port = 0;
-  }
-  async start(files = this.files) {
-    this.files = files;
-    this.server = http.createServer((request, response) => {
-      const name = decodeURIComponent(new URL(request.url, 'http://host/').pathname.slice(1)) || 'index.html';
-      if (!this.files.has(name)) {
-        response.writeHead(404);
-        return response.end();
-      }
-      response.writeHead(200, { 'Content-Type': types[path.extname(name)], 'Cache-Control': 'no-cache' });
-      return response.end(this.files.get(name));
-    });
-    await new Promise((resolve) => this.server.listen(this.port, '127.0.0.1', resolve));
-    this.port = this.server.address().port;
-    return `http://127.0.0.1:${this.port}/`;
-  }
-  async stop() {
-    this.server.closeAllConnections();
-    await new Promise((resolve) => this.server.close(resolve));
-  }
-}
-
-const readSite = (dir) => new Map(fs.readdirSync(dir).map((name) => [name, fs.readFileSync(path.join(dir, name))]));
 
 // Polls fn in the page until it returns something true; a page between two
 // loads answers nothing for a moment.
@@ -216,11 +180,9 @@ async function main() {
         const broken = new Map(files);
         for (const [file, from, to] of changes) {
           const text = broken.get(file).toString();
-          assert.strictEqual(text.split(from).length, 2, `the break ${JSON.stringify(from)} is not in ${file} once`);
-          broken.set(file, Buffer.from(text.split(from).join(to)));
+          const change = [[from, to]];
+          broken.set(file, Buffer.from(file === 'index.html' ? breakPage(text, change) : breakText(text, change, file)));
         }
-        // The broken page's own scripts run: its policy names them.
-        broken.set('index.html', Buffer.from(resealPage(broken.get('index.html').toString())));
         try {
           await checkSite(browser, broken);
           failures.push(`${engine}: passed with ${name}`);
