@@ -4,10 +4,9 @@
 # build (see the README); this only checks that the folder is whole.
 #   cmake --workflow --preset dist
 
-set(dist_presets release arm64 i386 s390x windows
-                 static-x86_64 static-aarch64 static-i686 static-s390x web)
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 set(stamps)
-foreach(preset IN LISTS dist_presets)
+foreach(preset IN ITEMS release LISTS quillora_targets)
   add_custom_command(
     OUTPUT work/${preset}.done
     COMMAND ${CMAKE_COMMAND} -D PRESET=${preset} -D SOURCE=${PROJECT_SOURCE_DIR}
@@ -52,16 +51,30 @@ if(SHA256SUM)
   add_test(NAME checksums COMMAND ${SHA256SUM} --check --strict SHA256SUMS
            WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 endif()
-# One of each kind: a wrong name or a missing build shows here.
-set(downloads)
-foreach(arch amd64 arm64 i386 s390x)
-  list(APPEND downloads quillora_${QUILLORA_VERSION}_${arch}.deb)
+# Each target's downloads, named as its kind's format names them: a wrong name
+# or a missing build shows here. A Debian package goes by Debian's name for
+# its architecture; dpkg-architecture knows it from the GNU triple.
+function(debian_arch_of triple out)
+  execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH ${triple}
+                  OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} ${arch} PARENT_SCOPE)
+endfunction()
+set(name quillora-${QUILLORA_VERSION})
+debian_arch_of("" arch)
+set(downloads quillora_${QUILLORA_VERSION}_${arch}.deb)
+foreach(target IN LISTS quillora_targets)
+  if(target STREQUAL "windows")
+    list(APPEND downloads ${name}-win64.zip)
+  elseif(target STREQUAL "web")
+    list(APPEND downloads ${name}.html ${name}-site.tar.gz)
+  elseif(target MATCHES "^static-(.*)$")
+    list(APPEND downloads ${name}-${CMAKE_MATCH_1}-linux.tar.gz)
+  else()
+    debian_arch_of(-t${target}-linux-gnu arch)
+    list(APPEND downloads quillora_${QUILLORA_VERSION}_${arch}.deb)
+  endif()
 endforeach()
-foreach(arch x86_64 aarch64 i686 s390x)
-  list(APPEND downloads quillora-${QUILLORA_VERSION}-${arch}-linux.tar.gz)
-endforeach()
-list(APPEND downloads quillora-${QUILLORA_VERSION}-win64.zip quillora-${QUILLORA_VERSION}.html
-                      quillora-${QUILLORA_VERSION}-site.tar.gz)
 if(git_checkout)
   list(APPEND downloads quillora-${QUILLORA_VERSION}.tar.gz)
 endif()

@@ -1,0 +1,109 @@
+# Writes the presets of every target in the list (cmake/targets.cmake) to
+# cmake/target-presets.json, which CMakePresets.json includes. Run it after
+# changing the list. With CHECK (a scratch folder), it writes them there
+# instead and fails if the file in the tree is stale, or if a target lacks
+# its toolchain file or its row in the README; the test target_list does this.
+#   cmake -P cmake/target-presets.cmake
+#   cmake -D CHECK=dir -P cmake/target-presets.cmake
+
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+set(committed ${CMAKE_CURRENT_LIST_DIR}/target-presets.json)
+set(OUTPUT ${committed})
+if(DEFINED CHECK)
+  set(OUTPUT ${CHECK}/target-presets.json)
+endif()
+
+# What runs a target's programs for its tests, as its twin's name says.
+function(emulator_of target out)
+  if(target STREQUAL "windows")
+    set(${out} ", under Wine" PARENT_SCOPE)
+  elseif(target STREQUAL "web")
+    set(${out} ", under node" PARENT_SCOPE)
+  elseif(target STREQUAL "static-x86_64")
+    set(${out} "" PARENT_SCOPE)
+  else()
+    set(${out} ", under qemu-user" PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(configure "")
+set(build "")
+set(test "")
+set(package "")
+set(workflow "")
+foreach(target IN LISTS quillora_targets)
+  set(steps "{ \"type\": \"configure\", \"name\": \"${target}\" }, { \"type\": \"build\", \"name\": \"${target}\" },\n      { \"type\": \"test\", \"name\": \"${target}\" }")
+  if(target STREQUAL "windows")
+    string(APPEND configure "    { \"name\": \"windows\", \"inherits\": \"cross\", \"displayName\": \"64-bit Windows, mingw-w64\" },\n")
+  elseif(target STREQUAL "web")
+    string(APPEND configure "    { \"name\": \"web\", \"inherits\": \"cross\", \"displayName\": \"WebAssembly: node command and page\",\n"
+                            "      \"cacheVariables\": { \"CMAKE_BUILD_TYPE\": \"MinSizeRel\", \"QUILLORA_RELEASE\": \"OFF\" } },\n")
+  elseif(target MATCHES "^static-(.*)$")
+    string(APPEND configure "    { \"name\": \"${target}\", \"inherits\": \"static\", \"displayName\": \"Any ${CMAKE_MATCH_1} Linux, static\",\n"
+                            "      \"toolchainFile\": \"\${sourceDir}/cmake/toolchains/${CMAKE_MATCH_1}.cmake\" },\n")
+  else()
+    string(APPEND configure "    { \"name\": \"${target}\", \"inherits\": \"cross\", \"displayName\": \"Linux ${target}, as a Debian package\" },\n")
+  endif()
+  if(NOT target STREQUAL "web")
+    string(APPEND package "    { \"name\": \"${target}\", \"configurePreset\": \"${target}\" },\n")
+    string(APPEND steps ", { \"type\": \"package\", \"name\": \"${target}\" }")
+  endif()
+  emulator_of(${target} under)
+  string(APPEND configure "    { \"name\": \"${target}-tests\", \"inherits\": \"base\", \"displayName\": \"Tests of ${target}${under}\",\n"
+                          "      \"cacheVariables\": { \"QUILLORA_TARGET_BUILD\": \"\${sourceDir}/build-${target}\" } },\n")
+  foreach(name IN ITEMS ${target} ${target}-tests)
+    string(APPEND build "    { \"name\": \"${name}\", \"inherits\": \"all\", \"configurePreset\": \"${name}\" },\n")
+    string(APPEND test "    { \"name\": \"${name}\", \"inherits\": \"base\", \"configurePreset\": \"${name}\" },\n")
+  endforeach()
+  string(APPEND workflow "    { \"name\": \"${target}\", \"steps\": [\n      ${steps} ] },\n"
+                         "    { \"name\": \"${target}-tests\", \"steps\": [\n"
+                         "      { \"type\": \"configure\", \"name\": \"${target}-tests\" }, { \"type\": \"build\", \"name\": \"${target}-tests\" },\n"
+                         "      { \"type\": \"test\", \"name\": \"${target}-tests\" } ] },\n")
+endforeach()
+
+# Each section's last entry takes no comma.
+foreach(section IN ITEMS configure build test package workflow)
+  string(REGEX REPLACE ",\n$" "\n" ${section} "${${section}}")
+endforeach()
+
+file(WRITE ${OUTPUT} "{
+  \"version\": 6,
+  \"include\": [\"base-presets.json\"],
+  \"configurePresets\": [
+${configure}  ],
+  \"buildPresets\": [
+${build}  ],
+  \"testPresets\": [
+${test}  ],
+  \"packagePresets\": [
+${package}  ],
+  \"workflowPresets\": [
+${workflow}  ]
+}
+")
+
+if(NOT DEFINED CHECK)
+  return()
+endif()
+set(problems "")
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${committed}
+                RESULT_VARIABLE stale)
+if(stale)
+  string(APPEND problems "cmake/target-presets.json is not what the list makes: "
+                         "run cmake -P cmake/target-presets.cmake\n")
+endif()
+file(READ ${CMAKE_CURRENT_LIST_DIR}/../README.md readme)
+foreach(target IN LISTS quillora_targets)
+  string(REGEX REPLACE "^static-" "" toolchain ${target})
+  if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/toolchains/${toolchain}.cmake)
+    string(APPEND problems "${target} has no toolchain file cmake/toolchains/${toolchain}.cmake\n")
+  endif()
+endforeach()
+foreach(arch IN LISTS quillora_linux_architectures)
+  if(NOT readme MATCHES "\n\\|[^\n]*${arch}")
+    string(APPEND problems "the README's table of downloads has no row for ${arch}\n")
+  endif()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "${problems}")
+endif()
