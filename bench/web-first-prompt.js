@@ -11,7 +11,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const drivers = require('../web/page-drivers');
+const drivers = require('../tests/web/page-drivers');
 const { Host, readSite } = require('../tests/web/static-host');
 
 const [pagePath, siteDir, runs, freshRuns, ...engines] = process.argv.slice(2);

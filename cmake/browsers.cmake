@@ -32,3 +32,25 @@ if(NOT QUILLORA_ENGINES STREQUAL "chromium;firefox;webkit")
   message(STATUS "The page is tested only in: ${QUILLORA_ENGINES} (packages chromium, "
                  "firefox-esr, webkit2gtk-driver and xvfb give all three)")
 endif()
+
+# Run as a script (cmake -P cmake/browsers.cmake), for the benchmark: prints
+# each engine found as ENGINE=BINARY[,BROWSER], one a line, and then the
+# launcher any of them needs as launcher=WORDS.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  set(lines)
+  set(launcher)
+  foreach(engine IN LISTS QUILLORA_ENGINES)
+    set(args ${QUILLORA_ENGINE_ARGS_${engine}})
+    list(POP_FRONT args name)
+    list(JOIN args "," binaries)
+    list(APPEND lines "${name}=${binaries}")
+    if(QUILLORA_ENGINE_LAUNCHER_${engine})
+      list(JOIN QUILLORA_ENGINE_LAUNCHER_${engine} " " launcher)
+    endif()
+  endforeach()
+  if(launcher)
+    list(APPEND lines "launcher=${launcher}")
+  endif()
+  list(JOIN lines "\n" lines)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${lines}")
+endif()

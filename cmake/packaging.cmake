@@ -78,9 +78,10 @@ terminal or on answers piped in from a file or script.")
        "License: Expat\n"
        " ${license}\n")
   install(FILES ${PROJECT_BINARY_DIR}/package/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  find_program(GZIP_EXECUTABLE gzip REQUIRED)
   add_custom_command(
     OUTPUT changelog.gz
-    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/doc/changelog > changelog.gz
+    COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${PROJECT_SOURCE_DIR}/doc/changelog > changelog.gz
     DEPENDS ${PROJECT_SOURCE_DIR}/doc/changelog
     COMMENT "Compressing the changelog")
   add_custom_target(changelog ALL DEPENDS changelog.gz)

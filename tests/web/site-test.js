@@ -9,7 +9,7 @@
 // Usage: node site-test.js SITE_DIR ENGINE BINARY [BROWSER] [--breaks]
 'use strict';
 const assert = require('assert');
-const drivers = require('../../web/page-drivers');
+const drivers = require('./page-drivers');
 const { breakPage, breakText } = require('./breaks');
 const { Host, readSite } = require('./static-host');
 

@@ -30,7 +30,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
-const drivers = require('../../web/page-drivers');
+const drivers = require('./page-drivers');
 
 const SEED = 20261218;
 

@@ -14,7 +14,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const drivers = require('./page-drivers');
-const { breakPage } = require('../tests/web/breaks');
+const { breakPage } = require('./breaks');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');

@@ -1,0 +1,42 @@
+# The page's tests, in the web build: the page opened from disk in each
+# browser engine and typed into, the site folder served and installed, and the
+# page through a screen reader. (The node command is tested like every other
+# target, from web-tests, and so is the page against a real terminal, which
+# needs the native program: terminal-test.cmake.)
+
+# Their JavaScript packages, exactly as locked, in the build tree.
+find_program(NPM_EXECUTABLE npm REQUIRED)
+set(npm_dir ${PROJECT_BINARY_DIR}/npm)
+add_custom_command(
+  OUTPUT ${npm_dir}/node_modules/.package-lock.json
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/package.json
+          ${CMAKE_CURRENT_LIST_DIR}/package-lock.json ${npm_dir}/
+  COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1
+          ${NPM_EXECUTABLE} ci --prefix ${npm_dir} --no-audit --no-fund
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/package.json ${CMAKE_CURRENT_LIST_DIR}/package-lock.json
+  COMMENT "Installing the browser test's JavaScript packages")
+add_custom_target(quillora_web_test_packages ALL
+                  DEPENDS ${npm_dir}/node_modules/.package-lock.json)
+
+# The page in each browser engine found. --breaks: each scenario must also
+# fail on a copy of the page broken on purpose.
+include(${PROJECT_SOURCE_DIR}/cmake/browsers.cmake)
+foreach(engine IN LISTS QUILLORA_ENGINES)
+  add_test(NAME web_page_${engine}
+           COMMAND ${QUILLORA_ENGINE_LAUNCHER_${engine}} ${NODE_EXECUTABLE}
+                   ${CMAKE_CURRENT_LIST_DIR}/page-test.js ${PROJECT_BINARY_DIR}/quillora.html
+                   ${QUILLORA_VERSION} ${QUILLORA_ENGINE_ARGS_${engine}} --breaks)
+  set_tests_properties(web_page_${engine} PROPERTIES
+    TIMEOUT 600
+    ENVIRONMENT "NODE_PATH=${npm_dir}/node_modules")
+  # The site folder served, installed, opened with no network, updated.
+  add_test(NAME web_site_${engine}
+           COMMAND ${QUILLORA_ENGINE_LAUNCHER_${engine}} ${NODE_EXECUTABLE}
+                   ${CMAKE_CURRENT_LIST_DIR}/site-test.js ${PROJECT_BINARY_DIR}/site
+                   ${QUILLORA_ENGINE_ARGS_${engine}} --breaks)
+  set_tests_properties(web_site_${engine} PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "NODE_PATH=${npm_dir}/node_modules")
+endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/screen-reader-test.cmake)
