@@ -17,7 +17,7 @@ Launch withStdin(const char* path, bool closed = false) {
 
 Launch withStdout(const char* path, bool closed = false) {
   Launch launch;
-  launch.input = "x\nn\n40\nn\nn\n";
+  launch.input = text::kOneXForm40.input;
   launch.stdoutPath = path;
   launch.closeStdout = closed;
   return launch;

@@ -48,11 +48,18 @@ inline const std::string kAgainOnce = kAgain + kYN;
 inline const std::string kXForm40 =
     sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n");
 
+/// What follows the results when the user declines the note and another rocket.
+inline const std::string kDeclineAll = kNoNote + kAgainOnce + kClosing;
+
 /// A session's input and every byte of its output, banner included.
 struct Exchange {
   std::string input;
   std::string output;
 };
+
+/// That rocket alone, the note and another rocket declined.
+inline const Exchange kOneXForm40 = {"x\nn\n40\nn\nn\n",
+                                     kBanner + kAsked + kWeight + kXForm40 + kDeclineAll};
 
 /// `count` such rockets, each with the note, another asked for after all but
 /// the last: a long session whose output is large for its input.

@@ -17,8 +17,7 @@ using namespace text;
 
 namespace {
 
-const std::string kDeclined = kNoNote + kAgainOnce + kClosing;
-const std::string kXForm40Declined = kXForm40 + kDeclined;
+const std::string kXForm40Declined = kXForm40 + kDeclineAll;
 
 class BrokenStreamTest : public testing::TestWithParam<BrokenStream> {};
 

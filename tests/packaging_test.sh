@@ -23,21 +23,15 @@ trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A short session, compared byte for byte. Arguments: the command that runs
-# the program (the launcher and the program's path, by default).
+# The session the README shows (tests/golden), compared byte for byte.
+# Arguments: the command that runs the program (the launcher and the
+# program's path, by default).
 run_session() {
   local command=("$@")
   ((${#command[@]} > 1)) || command=("${launcher[@]}" "$1")
-  printf 'x\nn\n16\nn\nn\n' | "${command[@]}" >"$scratch/got"
-  printf '%s' $'Quillora\xAA Brellisto v'"$version"$' by the backyard rocketry workbench\n\n' \
-    $'\nDo you want an X-form or circular \'chute?(x/c) -> ' \
-    $'\nWill your rocket use a drogue \'chute? (y/n) -> ' \
-    $'\nYour rocket\'s weight in ounces? -> ' \
-    $'\n\nYour 1.00 pound rocket needs a 34.70 inch x-form parachute.\n' \
-    $'\nSee note about rocket parachute sizes?(y/n) -> ' \
-    $'\nCalculate a parachute size for another rocket?\n(y/n) -> ' \
-    $'\nThanks for using Quillora\xA8 May all your rockets land softly.\a' >"$scratch/want"
-  cmp "$scratch/got" "$scratch/want" || fail "the $mode program's session differs"
+  "${command[@]}" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got"
+  cmp "$scratch/got" "$source_dir/tests/golden/one-rocket.output" ||
+    fail "the $mode program's session differs"
 }
 
 check_manual_page() {

@@ -1,5 +1,8 @@
 #include "session_table.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "dialogue_text.h"
 
 using namespace text;
@@ -11,8 +14,6 @@ const std::string kCircular32 =
 const std::string kCircular40Drogue = sizes(
     "Your 2.50 pound rocket needs a 42.19 inch circular parachute.\n"
     "You also need a 25.57 inch drogue parachute.\n");
-/// What follows the results when the user declines the note and another rocket.
-const std::string kDeclineAll = kNoNote + kAgainOnce + kClosing;
 
 std::string xForm(const char* pounds, const char* diameter) {
   return sizes(std::string("Your ") + pounds + " pound rocket needs a " + diameter +
@@ -21,6 +22,20 @@ std::string xForm(const char* pounds, const char* diameter) {
 
 const std::string kXForm7 = xForm("0.44", "22.95");
 const std::string kXFormLargest = xForm("134217727.94", "402013.00");
+
+std::string readGolden(const char* name) {
+  std::ifstream file(std::string(QUILLORA_GOLDEN_DIR) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The session the README shows, kept as a pair of files that the package and
+// page tests read too. The table's outputs leave out the banner; a golden
+// output that does not start with it is kept whole, so that the case fails.
+Session goldenSession() {
+  std::string output = readGolden("one-rocket.output");
+  if (output.compare(0, kBanner.size(), kBanner) == 0) output.erase(0, kBanner.size());
+  return {"OneRocketAsInTheReadme", readGolden("one-rocket.input"), output};
+}
 
 }  // namespace
 
@@ -113,6 +128,7 @@ const std::vector<Session>& sessionTable() {
        kAsked + kWeight + kXForm40 + kNoNote + kNote + kAgainOnce + kClosing},
       {"EndAfterRejectedAnswer", "x\nn\n40\nn\nq",
        kAsked + kWeight + kXForm40 + kNoNote + kAgain + repeat(kYN, 2) + kClosing},
+      goldenSession(),
   };
   return table;
 }

@@ -31,12 +31,9 @@ INSTANTIATE_TEST_SUITE_P(NearTies, SessionTest, testing::ValuesIn(nearTieTable()
 TEST(ArgumentsTest, AreIgnored) {
   Launch launch;
   launch.command = {quilloraPath(), "--help", "-v", "weights.txt"};
-  launch.input = "c\nn\n32\nn\nn\n";
+  launch.input = kOneXForm40.input;
   const Outcome outcome = runQuillora(launch);
-  EXPECT_EQ(outcome.out,
-            kBanner + kAsked + kWeight +
-                sizes("Your 2.00 pound rocket needs a 37.73 inch circular parachute.\n") +
-                kNoNote + kAgainOnce + kClosing);
+  EXPECT_EQ(outcome.out, kOneXForm40.output);
   EXPECT_EQ(outcome.exitCode, 0);
 }
 

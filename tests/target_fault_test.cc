@@ -27,8 +27,6 @@ using namespace text;
 
 namespace {
 
-const std::string kOneRocket = "x\nn\n40\nn\nn\n";
-
 // Why a case cannot apply under Wine: the Windows C runtime under it knows no
 // POSIX descriptor states, so these are the native program's alone there.
 constexpr const char* kWindowsWhy =
@@ -120,9 +118,8 @@ class TargetBigInputTest : public testing::Test {
     launch.limit = std::chrono::minutes(5);
     Outcome outcome = runQuillora(launch);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out,
-              target().lineBreaks(kBanner + kAsked + repeat(kWeight, 2) + kXForm40 +
-                                  kNoNote + kAgainOnce + kClosing));
+    EXPECT_EQ(outcome.out, target().lineBreaks(kBanner + kAsked + repeat(kWeight, 2) +
+                                               kXForm40 + kDeclineAll));
     return outcome;
   }
 
@@ -133,7 +130,7 @@ class TargetBigInputTest : public testing::Test {
 TEST_F(TargetBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
   Launch one;
   one.command = target().command;
-  one.input = target().lineBreaks(kOneRocket);
+  one.input = target().lineBreaks(kOneXForm40.input);
   const Outcome small = runQuillora(one);
   ASSERT_EQ(small.exitCode, 0);
   const Outcome tenth = runWithNumber(std::size_t{20} << 20);
@@ -221,7 +218,7 @@ TEST(TargetConsoleTest, PauseWhenOutputIsATerminal) {
   if (target().launcher() == "wine")
     GTEST_SKIP() << "Wine has no Windows console on a pty";
   ScratchDir scratch;
-  writeFile(scratch.file("answers"), kOneRocket);
+  writeFile(scratch.file("answers"), kOneXForm40.input);
   termios mode{};
   mode.c_cflag = CS8 | CREAD;
   mode.c_lflag = ICANON;

@@ -47,12 +47,8 @@ TEST(TargetPipeTest, EveryPromptArrivesBeforeTheProgramWaits) {
 
 TEST(TargetBytesTest, BareLineFeedsAreReadToo) {
   if (!target().crlf) GTEST_SKIP() << "line feeds are all there is here";
-  const Outcome outcome = runOnTarget("x\nn\n40\nn\nn\n");
-  EXPECT_EQ(
-      outcome.out,
-      onTarget(kBanner + kAsked + kWeight +
-               sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n") +
-               kNoNote + kAgainOnce + kClosing));
+  const Outcome outcome = runOnTarget(kOneXForm40.input);
+  EXPECT_EQ(outcome.out, onTarget(kOneXForm40.output));
 }
 
 TEST(TargetBytesTest, MarksAndBellAreSingleBytes) {

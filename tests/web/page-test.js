@@ -15,6 +15,7 @@ const os = require('os');
 const path = require('path');
 const drivers = require('./page-drivers');
 const { breakPage } = require('./breaks');
+const golden = require('./golden');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
@@ -124,25 +125,19 @@ const scenarios = [
     async run(page) {
       let shown = await waitFor(page, prompts.kind);
       assert.ok(shown.startsWith(`Quillora\u2122 Brellisto v${version} `), `the banner:\n${shown}`);
-      await answer(page, 'q', '-> q\n(x/c) -> ');  // a wrong letter: the prompt again
-      await answer(page, 'C', prompts.drogue);
-      await answer(page, 'y', prompts.weight);
-      await answer(page, '40', prompts.note);
-      await answer(page, 'y', prompts.another);
-      await answer(page, 'n', prompts.pause);
-      shown = await screenText(page);
-      const expected = [
-        "Your rocket's weight in ounces? -> 40", '', '', resultLine,
-        'You also need a 25.57 inch drogue parachute.', '',
-        'See note about rocket parachute sizes?(y/n) -> y', '', 'Note:',
-        'All parachute sizes are approximate.',
-      ].join('\n');
-      assert.ok(shown.includes(expected), `the results and the note:\n${shown}`);
-      assert.ok(shown.includes('Thanks for using Quillora\u00ae May all your rockets land softly.'),
-                `the closing line:\n${shown}`);
+      // The session the README shows, screen and all, as a terminal shows it.
+      for (const [asked, line] of golden.answers.entries()) {
+        const promptShown = (s) => s.endsWith('-> ') && s.split('-> ').length === asked + 2;
+        await waitFor(page, promptShown, `prompt ${asked + 1}`);
+        await answer(page, line);
+      }
+      shown = await waitFor(page, prompts.pause);
+      assert.strictEqual(shown.slice(0, golden.screen.length), golden.screen, 'the screen, as on a terminal');
       await page.press('Enter');
       shown = await waitFor(page, (s) => !s.includes('Thanks') && s.endsWith(prompts.kind), 'a new run');
       assert.ok(!shown.includes(prompts.ended), `no second Enter asked for:\n${shown}`);
+      await answer(page, 'q', '-> q\n(x/c) -> ');  // a wrong letter: the prompt again
+      await answer(page, 'C', prompts.drogue);  // either case
     },
     breaks: [['if (answered) newRun(); else finish();', 'finish();']],
   },

@@ -12,6 +12,7 @@ const assert = require('assert');
 const drivers = require('./page-drivers');
 const { breakPage, breakText } = require('./breaks');
 const { Host, readSite } = require('./static-host');
+const golden = require('./golden');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
@@ -51,15 +52,16 @@ async function typeLine(page, keys) {
   await page.press('Enter');
 }
 
-// A whole rocket, through to its result.
+// The session the README shows, through to its closing line.
 async function runSession(page) {
-  await screenShows(page, "circular 'chute?(x/c) -> ");
-  await typeLine(page, 'c');
-  await screenShows(page, "drogue 'chute? (y/n) -> ");
-  await typeLine(page, 'y');
-  await screenShows(page, 'ounces? -> ');
-  await typeLine(page, '40');
-  await screenShows(page, 'needs a 42.19 inch circular parachute.');
+  for (const [asked, line] of golden.answers.entries()) {
+    await until(page, (count) => {
+      const text = document.getElementById('screen').textContent;
+      return text.endsWith('-> ') && text.split('-> ').length === count + 2;
+    }, `prompt ${asked + 1}`, asked);
+    await typeLine(page, line);
+  }
+  await screenShows(page, golden.screen);
 }
 
 const controlled = (page) => until(page, () => navigator.serviceWorker.controller !== null,
