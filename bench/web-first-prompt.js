@@ -13,6 +13,7 @@ const os = require('os');
 const path = require('path');
 const drivers = require('../tests/web/page-drivers');
 const { Host, readSite } = require('../tests/web/static-host');
+const { pollUntil } = require('../tests/web/poll');
 
 const [pagePath, siteDir, runs, freshRuns, ...engines] = process.argv.slice(2);
 
@@ -53,13 +54,7 @@ async function offlineApp(browser, files) {
   const url = await host.start();
   const page = await browser.open(url, { width: 1280, height: 800 }, { watch: false });
   // Once the worker is ready, a reload is under its control.
-  const poll = async (fn) => {
-    for (let i = 0; i < 400; i++) {
-      if (await page.evaluate(fn).catch(() => false)) return true;  // false between two loads
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    return false;
-  };
+  const poll = (fn) => pollUntil(() => page.evaluate(fn), { timeout: 20000 }).catch(() => false);
   await poll(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
                                  new Promise((resolve) => setTimeout(() => resolve(false), 500))]));
   await page.evaluate(() => { window.beforeReload = true; setTimeout(() => location.reload()); });

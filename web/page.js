@@ -11,15 +11,11 @@
 'use strict';
 
 (() => {
-  const byteValues = Uint8Array.from({ length: 256 }, (_, i) => i);
-  const macRoman = new TextDecoder('macintosh').decode(byteValues);
-  const byteOf = new Map([...macRoman].map((character, byte) => [character, byte]));
-
   const screen = document.getElementById('screen');
   const output = document.getElementById('output');
   const answer = document.getElementById('answer');
   const spoken = document.getElementById('spoken');
-  const again = document.getElementById('again');
+  const newRunButton = document.getElementById('new-run');
   // Plain text only where the browser knows the value (as an attribute, an
   // unknown value would leave the answer not editable at all); elsewhere
   // whatever a paste brings is read as text anyway.
@@ -29,9 +25,16 @@
     answer.contentEditable = 'true';
   }
 
-  // What the program's output shows: its bytes as characters, the bell as a
-  // flash, and no other control character.
-  const shown = (bytes) => {
+  // Bytes and characters, both ways through Mac OS Roman.
+  const byteValues = Uint8Array.from({ length: 256 }, (_, i) => i);
+  const macRoman = new TextDecoder('macintosh').decode(byteValues);
+  const byteOf = new Map([...macRoman].map((character, byte) => [character, byte]));
+  const encode = (text) => Array.from(text, (character) => byteOf.get(character));
+
+  // The program's output as the screen shows it: its bytes as characters, no
+  // control character but the line feed and the tab; the bell flashes the
+  // screen instead.
+  function decodeOutput(bytes) {
     let text = '';
     for (const byte of bytes) {
       if (byte === 0x07) {
@@ -42,22 +45,22 @@
       }
     }
     return text;
-  };
+  }
 
-  // A character as the program can be given it: composed first (e with a
-  // combining accent is é), and '?' where Mac OS Roman has no byte for it.
-  // A tab that arrives as text (pasted, dropped, committed) is handed over as
-  // a terminal hands it over; the other control characters a terminal would
-  // act on or drop, and DEL, never reach the program. (The Tab key itself
-  // moves the focus on: it is never typed.)
-  const fitted = (text) => {
+  // Text as the program can be given it: composed first (e with a combining
+  // accent is é), and '?' where Mac OS Roman has no byte for a character. A
+  // tab that arrives as text (pasted, dropped, committed) is handed over as a
+  // terminal hands it over; the other control characters a terminal would act
+  // on or drop, and DEL, never reach the program. (The Tab key itself moves
+  // the focus on: it is never typed.)
+  function fitToProgram(text) {
     let result = '';
     for (const character of text.normalize('NFC')) {
       if ((character < ' ' && character !== '\t') || character === '\x7f') continue;
       result += byteOf.has(character) ? character : '?';
     }
     return result;
-  };
+  }
 
   // The transcript. What is written is shown once a frame, however often the
   // program writes, so a paste of many rockets costs a layout a frame rather
@@ -192,7 +195,7 @@
     navigator.serviceWorker.register(address).catch(() => {});
   }
 
-  function trouble(message) {
+  function reportTrouble(message) {
     const paragraph = document.createElement('p');
     paragraph.className = 'trouble';
     paragraph.setAttribute('role', 'alert');
@@ -221,21 +224,19 @@
   // Compiling and instantiating can each fail; the page says so once, and
   // begins no run after that.
   let failed = false;
-  const cannotStart = (error) => {
+  function reportCannotStart(error) {
     if (failed) return;
     failed = true;
-    trouble('Quillora cannot start in this browser: it needs WebAssembly, which this browser ' +
+    reportTrouble('Quillora cannot start in this browser: it needs WebAssembly, which this browser ' +
             `does not run here (${error && error.message ? error.message : error}). ` +
             'A current Chrome, Edge, Firefox or Safari runs it.');
     answer.contentEditable = 'false';
-    again.disabled = true;
-  };
-  compiled.catch(cannotStart);
-
-  let run = null;  // the console of the run in progress
+    newRunButton.disabled = true;
+  }
+  compiled.catch(reportCannotStart);
 
   // The caret's place in the answer, as offsets into its text.
-  function caret() {
+  function caretOffsets() {
     const selection = getSelection();
     const end = answer.textContent.length;
     if (!selection.rangeCount || !answer.contains(selection.anchorNode)) return [end, end];
@@ -249,7 +250,7 @@
 
   // The answer's text as typed: an engine may keep a line break as <br>, and
   // Firefox keeps a <br> at the end of its own, to hold the caret.
-  function answerText() {
+  function readAnswer() {
     let text = '';
     for (const node of answer.childNodes) {
       if (node.nodeType === Node.TEXT_NODE) text += node.data;
@@ -269,43 +270,16 @@
 
   // One run of the program, with a console of its own: nothing typed for one
   // run reaches the next.
-  function startRun() {
-    // Without WebAssembly at all the module's script cannot even be called;
-    // the failed compile says why.
-    if (failed || typeof WebAssembly !== 'object') return;
-    let ready = [];        // bytes handed to the program but not yet read
-    let ended = false;     // Ctrl-D on an empty line: the next read gets end of input
-    let wake = null;       // resolves the read that is waiting, if one is
-    let over = false;      // ended by Ctrl-C or a new run: the module is abandoned
-    let paused = false;    // the program waits for Enter before it ends
-    let answered = false;  // ...and got it
-
-    const hand = (bytes) => {
-      for (const byte of bytes) ready.push(byte);  // a long pasted line may be large
-      if (wake) wake();
-    };
-    const bytesOf = (text) => Array.from(text, (character) => byteOf.get(character));
-
-    const thisRun = {
-      enter(line) {
-        show(`${line}\n`, false);
-        hand([...bytesOf(line), 0x0a]);
-      },
-      endOfLine(line) {  // Ctrl-D: as a terminal does, the line so far, no line break
-        if (line === '') {
-          ended = true;
-          if (wake) wake();
-        } else {
-          show(line, false);
-          hand(bytesOf(line));
-        }
-      },
-      abandon() {
-        over = true;
-        if (run === thisRun) run = null;
-      },
+  class Run {
+    constructor() {
+      this.ready = [];        // bytes handed to the program but not yet read
+      this.ended = false;     // Ctrl-D on an empty line: the next read gets end of input
+      this.wake = null;       // resolves the read that is waiting, if one is
+      this.over = false;      // ended by Ctrl-C or a new run: the module is abandoned
+      this.paused = false;    // the program waits for Enter before it ends
+      this.answered = false;  // ...and got it
       // The module's side of the console: the object src/console_web.cc
-      // calls as Module.quillora (node-console.js is the other one).
+      // calls as Module.quillora (node-console.js is node's).
       // - read(fd, size): resolves to up to size bytes (a Uint8Array) once
       //   a line, or what Ctrl-D handed over, is there; to no bytes at the
       //   end of input (Ctrl-D on an empty line), after which reads wait
@@ -318,45 +292,78 @@
       // - endRun(status): main has returned. A run whose pause was answered
       //   starts the next at once; any other ends with the page's own line.
       // - lastError: never set; the page's reads and writes do not fail.
-      console: {
-        async read(fd, size) {
-          while (ready.length === 0 && !ended) {
-            await new Promise((resolve) => { wake = resolve; });
-            wake = null;
+      this.console = {
+        read: async (fd, size) => {
+          while (this.ready.length === 0 && !this.ended) {
+            await new Promise((resolve) => { this.wake = resolve; });
+            this.wake = null;
           }
-          if (ready.length === 0) {
-            ended = false;
+          if (this.ready.length === 0) {
+            this.ended = false;
             return new Uint8Array(0);
           }
-          if (paused) answered = true;
-          return Uint8Array.from(ready.splice(0, size));
+          if (this.paused) this.answered = true;
+          return Uint8Array.from(this.ready.splice(0, size));
         },
-        write(fd, bytes) {
-          if (!over) show(shown(bytes));
+        write: (fd, bytes) => {
+          if (!this.over) show(decodeOutput(bytes));
           return bytes.length;
         },
         isConsole: () => true,
-        endRun() {
-          if (run !== thisRun) return;
+        endRun: () => {
+          if (run !== this) return;
           // A page has no window to close: the Enter that ends the pause
           // starts the next run at once.
-          if (answered) newRun(); else finish();
+          if (this.answered) newRun(); else offerNewRun();
         },
-        discardTypeAhead() {
-          ready = [];
+        discardTypeAhead: () => {
+          this.ready = [];
           setAnswer('');
-          paused = true;
+          this.paused = true;
         },
-      },
-    };
-    run = thisRun;
+      };
+    }
 
+    // Hands bytes to the program, waking the read that waits for them.
+    hand(bytes) {
+      for (const byte of bytes) this.ready.push(byte);  // a long pasted line may be large
+      if (this.wake) this.wake();
+    }
+
+    enter(line) {
+      show(`${line}\n`, false);
+      this.hand([...encode(line), 0x0a]);
+    }
+
+    endOfLine(line) {  // Ctrl-D: as a terminal does, the line so far, no line break
+      if (line === '') {
+        this.ended = true;
+        if (this.wake) this.wake();
+      } else {
+        show(line, false);
+        this.hand(encode(line));
+      }
+    }
+
+    abandon() {
+      this.over = true;
+      if (run === this) run = null;
+    }
+  }
+
+  let run = null;  // the run in progress
+
+  function startRun() {
+    // Without WebAssembly at all the module's script cannot even be called;
+    // the failed compile says why.
+    if (failed || typeof WebAssembly !== 'object') return;
+    run = new Run();
     createQuillora({
-      quillora: thisRun.console,
+      quillora: run.console,
       instantiateWasm(imports, receive) {
         compiled.then((module) => WebAssembly.instantiate(module, imports))
           .then((instance) => receive(instance))
-          .catch(cannotStart);
+          .catch(reportCannotStart);
         return {};
       },
       print: () => {},
@@ -365,7 +372,7 @@
   }
 
   // After a run that did not end at the pause, the page offers another.
-  function finish() {
+  function offerNewRun() {
     run = null;
     show('\n\n[Run ended: press Enter or New run for a new run]\n');
   }
@@ -377,8 +384,9 @@
     startRun();
   }
 
-  // Typed or pasted text, with any line breaks in it taken as Enter.
-  function typed(text, [start, end] = caret()) {
+  // Takes typed or pasted text into the answer, with any line breaks in it
+  // taken as Enter.
+  function takeTyped(text, [start, end] = caretOffsets()) {
     const current = answer.textContent;
     const lines = (current.slice(0, start) + text + current.slice(end)).split(/\r\n|\r|\n/);
     const after = current.length - end;
@@ -387,9 +395,9 @@
     // caret, which can cost the browser a layout.
     if (lines.length) setAnswer('');
     for (const line of lines) {
-      if (run) run.enter(fitted(line)); else newRun();
+      if (run) run.enter(fitToProgram(line)); else newRun();
     }
-    const rest = fitted(last);
+    const rest = fitToProgram(last);
     setAnswer(rest, Math.max(0, rest.length - after));
   }
 
@@ -398,11 +406,11 @@
     const key = event.key.toLowerCase();
     if (event.key === 'Enter' && !event.ctrlKey) {
       event.preventDefault();
-      typed('\n', [answer.textContent.length, answer.textContent.length]);
+      takeTyped('\n', [answer.textContent.length, answer.textContent.length]);
     } else if (event.ctrlKey && key === 'd') {
       event.preventDefault();
       if (run) {
-        const line = fitted(answer.textContent);
+        const line = fitToProgram(answer.textContent);
         setAnswer('');
         run.endOfLine(line);
       }
@@ -410,10 +418,10 @@
       // With text selected, Ctrl-C copies it, as everywhere else.
       event.preventDefault();
       if (run) {
-        show(`${fitted(answer.textContent)}^C\n`, false);
+        show(`${fitToProgram(answer.textContent)}^C\n`, false);
         setAnswer('');
         run.abandon();
-        finish();
+        offerNewRun();
       }
     }
   });
@@ -425,35 +433,39 @@
   answer.addEventListener('beforeinput', (event) => {
     if (event.inputType === 'insertParagraph' || event.inputType === 'insertLineBreak') {
       event.preventDefault();
-      typed('\n');
+      takeTyped('\n');
       return;
     }
     const text = event.data ?? (event.dataTransfer && event.dataTransfer.getData('text/plain'));
     if (!text || !/[\r\n]/.test(text)) return;
     if (event.cancelable) {
       event.preventDefault();
-      typed(text);
+      takeTyped(text);
     } else {
       // An input method's commit cannot be stopped, and what the browser
       // makes of a line break in it (Chromium adds one of its own to hold
       // the caret) is no answer: the text is taken as it was inserted.
-      uncancelled = { text, before: answer.textContent, at: caret() };
+      uncancelled = { text, before: answer.textContent, at: caretOffsets() };
       // Its input event comes in this same task, if the browser puts it in.
       setTimeout(() => { uncancelled = null; });
     }
   });
-  // Whatever the browser did put in is fitted to what the program can be
-  // given, once any composition is over.
-  const tidy = (event) => {
+  // Fits whatever the browser did put into the answer to what the program can
+  // be given, once any composition is over, and keeps the latest line in view.
+  function fitAnswer(event) {
     if (uncancelled) {
       const { text, before, at } = uncancelled;
       uncancelled = null;
       answer.textContent = before;
-      typed(text, at);
-      screen.scrollTop = screen.scrollHeight;
-      return;
+      takeTyped(text, at);
+    } else {
+      fitBrowsersEdit(event);
     }
-    let raw = answerText();
+    screen.scrollTop = screen.scrollHeight;
+  }
+
+  function fitBrowsersEdit(event) {
+    let raw = readAnswer();
     // Rubbing out never makes a line break. Firefox, when it rubs out the last
     // character, may leave a line feed of its own to hold the caret (in
     // pre-wrap text): that is no Enter.
@@ -465,19 +477,18 @@
       setAnswer('');
     } else if (/[\r\n]/.test(raw)) {
       // As if what is before the caret had been typed into what is after it.
-      const [at] = caret();
+      const [at] = caretOffsets();
       answer.textContent = raw.slice(at);
-      typed(raw.slice(0, at), [0, 0]);
-    } else if (fitted(raw) !== raw || raw !== answer.textContent) {
+      takeTyped(raw.slice(0, at), [0, 0]);
+    } else if (fitToProgram(raw) !== raw || raw !== answer.textContent) {
       // The caret stays after what was typed or pasted, counted in what is
       // kept of the text before it.
-      const [at] = caret();
-      setAnswer(fitted(raw), fitted(raw.slice(0, at)).length);
+      const [at] = caretOffsets();
+      setAnswer(fitToProgram(raw), fitToProgram(raw.slice(0, at)).length);
     }
-    screen.scrollTop = screen.scrollHeight;
-  };
-  answer.addEventListener('input', (event) => { if (!event.isComposing) tidy(event); });
-  answer.addEventListener('compositionend', () => tidy());
+  }
+  answer.addEventListener('input', (event) => { if (!event.isComposing) fitAnswer(event); });
+  answer.addEventListener('compositionend', () => fitAnswer());
 
   // A tap anywhere on the screen gives the answer the keyboard (which opens a
   // phone's), unless it is selecting text to copy.
@@ -499,7 +510,7 @@
     if (event.key.length !== 1 && event.key !== 'Enter' && event.key !== 'Backspace') return;
     giveAnswerTheKeyboard();
   }, true);
-  again.addEventListener('click', () => {
+  newRunButton.addEventListener('click', () => {
     newRun();
     answer.focus();
   });

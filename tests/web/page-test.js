@@ -16,6 +16,8 @@ const path = require('path');
 const drivers = require('./page-drivers');
 const { breakPage } = require('./breaks');
 const golden = require('./golden');
+const { startWatchedRun } = require('./watched-run');
+const { pollUntil } = require('./poll');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
@@ -52,16 +54,18 @@ const screenText = (page) => page.evaluate(() => document.getElementById('screen
 // fail, so it gets less.
 let patience = 20000;
 
-async function waitFor(page, test, what, timeout = patience) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
+// Waits until the screen's text includes test (a string) or passes it (a
+// function), and returns that text.
+function waitFor(page, test, what, timeout = patience) {
+  return pollUntil(async () => {
     const shown = await screenText(page);
-    if (typeof test === 'string' ? shown.includes(test) : test(shown)) return shown;
-    if (Date.now() > deadline) {
-      throw new Error(`waited ${timeout} ms for ${what || JSON.stringify(test)}; the screen shows:\n${shown}`);
-    }
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
+    return (typeof test === 'string' ? shown.includes(test) : test(shown)) && shown;
+  }, {
+    timeout,
+    interval: 30,
+    failure: async () => `waited ${timeout} ms for ${what || JSON.stringify(test)}; ` +
+                         `the screen shows:\n${await screenText(page)}`,
+  });
 }
 
 async function answer(page, keys, next) {
@@ -83,32 +87,17 @@ async function circular40(page) {
   await answer(page, '40', prompts.note);
 }
 
-// A fresh run whose reads are recorded: the bytes the program is handed
-// collect in window.handed. The page calls createQuillora anew for each run.
+// A fresh run whose reads are watched (watched-run.js): the bytes the
+// program is handed collect in window.handed.
 async function freshRun(page) {
   await waitFor(page, prompts.kind);
-  await page.evaluate(() => {
-    const create = window.createQuillora;
-    window.handed = [];
-    window.runs = 0;
-    window.createQuillora = (options) => {
-      window.runs += 1;
-      const read = options.quillora.read;
-      options.quillora.read = async (fd, size) => {
-        const got = await read(fd, size);
-        window.handed.push(...got);
-        return got;
-      };
-      return create(options);
-    };
+  await startWatchedRun(page);
+  await pollUntil(() => page.evaluate((prompt) => window.runs === 1 &&
+      document.getElementById('screen').textContent.endsWith(prompt), prompts.kind), {
+    timeout: patience,
+    interval: 30,
+    failure: async () => `no new run: the screen shows\n${await screenText(page)}`,
   });
-  await page.click('#again');
-  const deadline = Date.now() + patience;
-  while (!(await page.evaluate((prompt) => window.runs === 1 &&
-      document.getElementById('screen').textContent.endsWith(prompt), prompts.kind))) {
-    if (Date.now() > deadline) throw new Error(`no new run: the screen shows\n${await screenText(page)}`);
-    await new Promise((resolve) => setTimeout(resolve, 30));
-  }
 }
 const handed = (page) => page.evaluate(() => window.handed);
 
@@ -139,7 +128,7 @@ const scenarios = [
       await answer(page, 'q', '-> q\n(x/c) -> ');  // a wrong letter: the prompt again
       await answer(page, 'C', prompts.drogue);  // either case
     },
-    breaks: [['if (answered) newRun(); else finish();', 'finish();']],
+    breaks: [['if (this.answered) newRun(); else offerNewRun();', 'offerNewRun();']],
   },
   {
     name: 'Backspace rubs out across a wrapped row',
@@ -228,7 +217,7 @@ const scenarios = [
       shown = await waitFor(page, prompts.ended);
       assert.ok(shown.includes('Thanks for using Quillora\u00ae'), `end of input:\n${shown}`);
     },
-    breaks: [['show(line, false);\n          hand(bytesOf(line));', 'ended = true;\n          if (wake) wake();']],
+    breaks: [['show(line, false);\n        this.hand(encode(line));', 'this.ended = true;\n        if (this.wake) this.wake();']],
   },
   {
     name: 'é and ™ echo as themselves and reach the program as Mac OS Roman',
@@ -325,7 +314,7 @@ const scenarios = [
       assert.ok(shown.includes(`${prompts.kind}x\n\nWill`), `the echo:\n${shown}`);
     },
     sizes: ['desktop'],
-    breaks: [['      uncancelled = { text, before: answer.textContent, at: caret() };\n', '']],
+    breaks: [['      uncancelled = { text, before: answer.textContent, at: caretOffsets() };\n', '']],
   },
   {
     name: 'Tab leaves the console; New run works from the keyboard (Enter and Space)',
@@ -337,7 +326,7 @@ const scenarios = [
         assert.strictEqual(await focused(), 'answer', 'a tap on the screen does not reach the answer');
         await answer(page, 'x', prompts.drogue);
         await page.press('Shift+Tab');
-        assert.strictEqual(await focused(), 'again', 'Shift+Tab did not reach New run');
+        assert.strictEqual(await focused(), 'new-run', 'Shift+Tab did not reach New run');
         await page.press(key);
         await waitFor(page, (s) => !s.includes(prompts.drogue) && s.endsWith(prompts.kind),
                       `a new run from New run and ${JSON.stringify(key)}`);
@@ -370,12 +359,12 @@ const scenarios = [
           view: { top: 0, left: 0, bottom: innerHeight, right: innerWidth },
           pageScrolls: document.scrollingElement.scrollHeight > innerHeight + 1 ||
                        document.scrollingElement.scrollWidth > innerWidth + 1,
-          screen: visible, again: box(document.getElementById('again')),
+          screen: visible, newRun: box(document.getElementById('new-run')),
           answer: box(document.getElementById('answer')),
         };
       });
       assert.ok(!layout.pageScrolls, 'the page is larger than the viewport');
-      assert.ok(inside(layout.again, layout.view), `New run is out of view: ${JSON.stringify(layout)}`);
+      assert.ok(inside(layout.newRun, layout.view), `New run is out of view: ${JSON.stringify(layout)}`);
       assert.ok(inside(layout.answer, layout.screen) && inside(layout.answer, layout.view),
                 `the answer being typed is out of view: ${JSON.stringify(layout)}`);
     },
@@ -390,7 +379,7 @@ const scenarios = [
     breakEngines: [],
     breaks: [['appendToOpenBlock(text.slice(finished));\n    screen.scrollTop = screen.scrollHeight;',
               'appendToOpenBlock(text.slice(finished));'],
-             ['screen.scrollTop = screen.scrollHeight;\n  };\n  answer', '};\n  answer']],
+             ['screen.scrollTop = screen.scrollHeight;\n  }\n\n  function fitBrowsersEdit', '}\n\n  function fitBrowsersEdit']],
   },
   {
     name: 'light and dark: colour-scheme declared, contrast at least 4.5:1',
@@ -402,7 +391,7 @@ const scenarios = [
           const style = (id) => getComputedStyle(id ? document.getElementById(id) : document.body);
           const pair = (s, background) => [s.color, background || s.backgroundColor];
           const page = style();
-          const button = style('again');
+          const button = style('new-run');
           const buttonBack = /rgba\(.*, 0\)|transparent/.test(button.backgroundColor)
             ? page.backgroundColor : button.backgroundColor;
           return {
@@ -446,7 +435,7 @@ const scenarios = [
         const emulated = await browser.setColorScheme(page, scheme);
         if (!emulated && scheme === 'dark') break;
         const colours = await page.evaluate(() => {
-          const button = getComputedStyle(document.getElementById('again'));
+          const button = getComputedStyle(document.getElementById('new-run'));
           return [button.borderTopColor, getComputedStyle(document.body).backgroundColor,
                   parseFloat(button.borderTopWidth)];
         });
@@ -529,7 +518,7 @@ const scenarios = [
       await page.press('Enter');
       await waitFor(page, (s) => !s.includes('^C') && s.endsWith(prompts.kind), 'a new run');
     },
-    breaks: [['show(`${fitted(answer.textContent)}^C\\n`, false);', '']],
+    breaks: [['show(`${fitToProgram(answer.textContent)}^C\\n`, false);', '']],
   },
   {
     name: 'a pasted tab reaches the program and stands at the next eight-column stop',
@@ -649,10 +638,10 @@ const scenarios = [
       await waitFor(page, `${prompts.note}0\n(y/n) -> `);
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n472\n0\n'));
     },
-    breaks: [['setAnswer(fitted(raw), fitted(raw.slice(0, at)).length);', 'setAnswer(fitted(raw), at);'],
+    breaks: [['setAnswer(fitToProgram(raw), fitToProgram(raw.slice(0, at)).length);', 'setAnswer(fitToProgram(raw), at);'],
              ['setAnswer(rest, Math.max(0, rest.length - after));', 'setAnswer(rest);'],
-             ['answer.textContent = raw.slice(at);\n      typed(raw.slice(0, at), [0, 0]);',
-              "answer.textContent = '';\n      typed(raw, [0, 0]);"]],
+             ['answer.textContent = raw.slice(at);\n      takeTyped(raw.slice(0, at), [0, 0]);',
+              "answer.textContent = '';\n      takeTyped(raw, [0, 0]);"]],
   },
   {
     name: 'a long paste runs through to the pause with every result on screen; the bell ends',
@@ -675,12 +664,12 @@ const scenarios = [
       const results = shown.split(resultLine).length - 1;
       assert.strictEqual(results, rockets, `${results} of ${rockets} results on screen`);
       assert.ok(shown.indexOf(prompts.pause) > shown.lastIndexOf(resultLine), 'the pause is last');
-      const deadline = Date.now() + patience;
-      while (await page.evaluate(() => !window.rang ||
-                                 document.getElementById('screen').classList.contains('bell'))) {
-        if (Date.now() > deadline) throw new Error('the bell flashed and did not stop, or never flashed');
-        await new Promise((resolve) => setTimeout(resolve, 30));
-      }
+      await pollUntil(() => page.evaluate(() => window.rang &&
+                                          !document.getElementById('screen').classList.contains('bell')), {
+        timeout: patience,
+        interval: 30,
+        failure: () => 'the bell flashed and did not stop, or never flashed',
+      });
     },
     sizes: ['desktop', 'phone'],
     breaks: [["setTimeout(() => screen.classList.remove('bell'), 200);", ''],
@@ -701,11 +690,11 @@ const scenarios = [
       }, answers);
       await waitFor(page, prompts.ended);
       // The abandoned program reads on until it has taken every answer.
-      const deadline = Date.now() + patience;
-      while ((await handed(page)).length < answers.length) {
-        if (Date.now() > deadline) throw new Error(`the program took ${(await handed(page)).length} bytes`);
-        await new Promise((resolve) => setTimeout(resolve, 30));
-      }
+      await pollUntil(async () => (await handed(page)).length >= answers.length, {
+        timeout: patience,
+        interval: 30,
+        failure: async () => `the program took ${(await handed(page)).length} bytes`,
+      });
       await page.type('zz');  // typed after the end: not an answer to anything
       const shown = await screenText(page);
       assert.ok(shown.endsWith(`${prompts.ended}]\n`), `after the end line:\n${shown.slice(-300)}`);
@@ -714,7 +703,7 @@ const scenarios = [
     // WebKit runs the program through every pasted answer before the key
     // that follows arrives, so there the run cannot be ended in mid-work.
     breakEngines: ['chromium', 'firefox'],
-    breaks: [['if (!over) show(shown(bytes));', 'show(shown(bytes));']],
+    breaks: [['if (!this.over) show(decodeOutput(bytes));', 'show(decodeOutput(bytes));']],
   },
   {
     name: 'after hundreds of rockets a keystroke and a pasted rocket cost what they did at first',
@@ -833,22 +822,17 @@ const scenarios = [
     page: (html) => html.replace(" 'wasm-unsafe-eval'", ''),
     errorsExpected: true,
     async run(page) {
-      const deadline = Date.now() + patience;
-      let message = '';
-      while (!message && Date.now() < deadline) {
-        message = await page.evaluate(() => {
-          const trouble = document.querySelector('.trouble[role=alert]');
-          return trouble ? trouble.textContent : '';
-        });
-        if (!message) await new Promise((resolve) => setTimeout(resolve, 50));
-      }
+      const message = await pollUntil(() => page.evaluate(() => {
+        const trouble = document.querySelector('.trouble[role=alert]');
+        return trouble ? trouble.textContent : '';
+      }), { timeout: patience, what: 'the page to say it cannot start' });
       assert.match(message, /cannot start in this browser/);
       await page.press('Enter');  // asks for a new run, which cannot start either
       const alerts = await page.evaluate(() => document.querySelectorAll('[role=alert]').length);
       assert.strictEqual(alerts, 1, 'the page says more than once that it cannot start');
     },
     sizes: ['desktop', 'narrow'],
-    breaks: [['compiled.catch(cannotStart);', ''], ['.catch(cannotStart);\n', ';\n']],
+    breaks: [['compiled.catch(reportCannotStart);', ''], ['.catch(reportCannotStart);\n', ';\n']],
   },
 ];
 

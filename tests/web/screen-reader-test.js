@@ -19,11 +19,11 @@ const path = require('path');
 const url = require('url');
 const { spawn, execFileSync } = require('child_process');
 const { breakPage } = require('./breaks');
+const { pollUntil, sleep } = require('./poll');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
 const [pagePath, engine, binary, orcaPath] = args.filter((a) => a !== '--breaks');
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Everything Orca said, in order, from its debug log. An utterance spans lines
 // when the text does; the log indents the lines after the first.
@@ -66,21 +66,22 @@ class Orca {
     }
   }
   // Waits until Orca has said nothing new for a while, and returns all it said.
-  async quiet(what, timeout = 30000) {
-    const deadline = Date.now() + timeout;
+  quiet(what, timeout = 30000) {
     let count = -1;
     let since = Date.now();
-    for (;;) {
+    return pollUntil(() => {
       const said = this.said();
       if (said.length !== count) {
         count = said.length;
         since = Date.now();
-      } else if (Date.now() - since > 1500 && what(said)) {
-        return said;
+        return false;
       }
-      if (Date.now() > deadline) throw new Error(`Orca did not say what was waited for; it said:\n${said.join('\n')}`);
-      await sleep(100);
-    }
+      return Date.now() - since > 1500 && what(said) && said;
+    }, {
+      timeout,
+      interval: 100,
+      failure: () => `Orca did not say what was waited for; it said:\n${this.said().join('\n')}`,
+    });
   }
   stop() {
     this.process.kill();
@@ -110,14 +111,14 @@ async function launch(pageUrl, home) {
 const keys = (...args) => execFileSync('xdotool', args);
 const screenText = (page) => page.evaluate(() => document.getElementById('screen').textContent);
 
-async function screenShows(page, text) {
-  const deadline = Date.now() + 20000;
-  for (;;) {
+function screenShows(page, text) {
+  return pollUntil(async () => {
     const shown = await screenText(page);
-    if (shown.endsWith(text)) return shown;
-    if (Date.now() > deadline) throw new Error(`waited for ${JSON.stringify(text)}; the screen shows:\n${shown}`);
-    await sleep(50);
-  }
+    return shown.endsWith(text) && shown;
+  }, {
+    timeout: 20000,
+    failure: async () => `waited for ${JSON.stringify(text)}; the screen shows:\n${await screenText(page)}`,
+  });
 }
 
 const words = (text) => text.replace(/\s+/g, ' ').trim();
@@ -144,7 +145,7 @@ async function hearSession(pageFile, home) {
     // Away from the answer box and back: the box says what it asks. (The
     // page puts the keyboard on New run itself: where a browser's window
     // first puts it varies with how fast the browser came up.)
-    await page.evaluate(() => document.getElementById('again').focus());
+    await page.evaluate(() => document.getElementById('new-run').focus());
     await orca.quiet((said) => said.some((text) => text.includes('New run')));
     let before = orca.said().length;
     keys('key', 'Tab');

@@ -13,30 +13,17 @@ const drivers = require('./page-drivers');
 const { breakPage, breakText } = require('./breaks');
 const { Host, readSite } = require('./static-host');
 const golden = require('./golden');
+const { pollUntil } = require('./poll');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
 const [siteDir, engine, binary, browserBinary] = args.filter((a) => a !== '--breaks');
 const phone = { width: 390, height: 844, scale: 3, touch: true };
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let patience = 30000;
 
-
-// Polls fn in the page until it returns something true; a page between two
-// loads answers nothing for a moment.
-async function until(page, fn, what, arg) {
-  const deadline = Date.now() + patience;
-  for (;;) {
-    try {
-      const result = await page.evaluate(fn, arg);
-      if (result) return result;
-    } catch (error) {
-      // between two loads
-    }
-    if (Date.now() > deadline) throw new Error(`waited ${patience} ms for ${what}`);
-    await sleep(100);
-  }
-}
+// Polls fn in the page until it returns something true.
+const until = (page, fn, what, arg) =>
+  pollUntil(() => page.evaluate(fn, arg), { timeout: patience, interval: 100, what });
 
 const screenShows = (page, text) => until(
   page, (t) => document.getElementById('screen') && document.getElementById('screen').textContent.includes(t),

@@ -31,6 +31,7 @@ const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const drivers = require('./page-drivers');
+const { startWatchedRun } = require('./watched-run');
 
 const SEED = 20261218;
 
@@ -257,30 +258,6 @@ const tidyLines = (lines) => {
   return tidy;
 };
 
-// A fresh run whose reads are watched: what each read is handed, how many
-// have begun, and whether one is waiting for input now.
-async function watchedRun(page) {
-  await page.evaluate(() => {
-    const create = window.createQuillora;
-    Object.assign(window, { handed: [], readsBegun: 0, waiting: false, runs: 0 });
-    window.createQuillora = (options) => {
-      window.runs += 1;
-      const { read } = options.quillora;
-      options.quillora.read = async (fd, size) => {
-        window.readsBegun += 1;
-        window.waiting = true;
-        const got = await read(fd, size);
-        window.waiting = false;
-        window.handed.push(...got);
-        return got;
-      };
-      return create(options);
-    };
-  });
-  await page.click('#again');
-  await settlePage(page, 0, true);
-}
-
 // Waits until the run waits for input, having begun a new read if the step
 // handed it something, or has ended.
 async function settlePage(page, readsBefore, handsOver) {
@@ -302,7 +279,8 @@ async function settlePage(page, readsBefore, handsOver) {
 }
 
 async function runOnPage(page, steps) {
-  await watchedRun(page);
+  await startWatchedRun(page);
+  await settlePage(page, 0, true);
   for (const step of steps) {
     const before = await page.evaluate(() => window.readsBegun);
     let handsOver;
