@@ -10,7 +10,6 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const drivers = require('./page-drivers');
@@ -18,6 +17,7 @@ const { breakPage } = require('./breaks');
 const golden = require('./golden');
 const { startWatchedRun } = require('./watched-run');
 const { pollUntil } = require('./poll');
+const { Host } = require('./static-host');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
@@ -849,25 +849,15 @@ function contrast(foreground, background) {
   return (light + 0.05) / (dark + 0.05);
 }
 
-// The page from a web server of our own on 127.0.0.1, for as long as `use` runs.
+// The page alone, from a web server of our own on 127.0.0.1, for as long as
+// `use` runs.
 async function served(text, use) {
-  const requests = [];
-  const server = http.createServer((request, response) => {
-    requests.push(request.url);
-    if (request.url === '/') {
-      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
-      response.end(text);
-    } else {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const host = new Host(new Map([['index.html', Buffer.from(text)]]));
+  const url = await host.start();
   try {
-    return await use(`http://127.0.0.1:${server.address().port}/`, requests);
+    return await use(url, host.requests);
   } finally {
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
+    await host.stop();
   }
 }
 

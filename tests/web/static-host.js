@@ -1,6 +1,7 @@
-// A static host on 127.0.0.1 for the site folder: its files at the root and
-// nothing else. It can be stopped (the network gone) and started again on
-// the same port (the same origin), with another build if need be.
+// A static host on 127.0.0.1 for the site folder, or the page alone: its files
+// at the root and nothing else. It can be stopped (the network gone) and
+// started again on the same port (the same origin), with another build if
+// need be. It keeps the path of every request, in order.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -17,10 +18,12 @@ class Host {
     this.files = files;
     this.server = null;
     this.port = 0;
+    this.requests = [];
   }
   async start(files = this.files) {
     this.files = files;
     this.server = http.createServer((request, response) => {
+      this.requests.push(request.url);
       const name = decodeURIComponent(new URL(request.url, 'http://host/').pathname.slice(1)) || 'index.html';
       if (!this.files.has(name)) {
         response.writeHead(404);
