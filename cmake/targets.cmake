@@ -7,6 +7,7 @@
 #
 #   include(cmake/targets.cmake)   sets quillora_targets and quillora_linux_architectures
 #   cmake -P cmake/targets.cmake   prints the targets, one a line
+#   cmake -D TRIPLES=ON -P cmake/targets.cmake   prints the Linux architectures' GNU triples
 
 # Linux architectures besides x86-64, each by the name `uname -m` prints there,
 # each with a toolchain file cmake/toolchains/<name>.cmake. Each is built as a
@@ -18,7 +19,25 @@ foreach(arch IN ITEMS x86_64 LISTS quillora_linux_architectures)
   list(APPEND quillora_targets static-${arch})
 endforeach()
 
+# The GNU triple of a Linux architecture (aarch64-linux-gnu), as its toolchain
+# file sets it: it names Debian's cross compiler (g++-<triple>) and tells
+# dpkg-architecture which Debian architecture it is.
+function(quillora_triple_of arch out)
+  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/toolchains/${arch}.cmake line
+       REGEX "^set\\(triple [^)]+\\)$")
+  string(REGEX REPLACE "^set\\(triple ([^)]+)\\)$" "\\1" triple "${line}")
+  set(${out} ${triple} PARENT_SCOPE)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  list(JOIN quillora_targets "\n" lines)
+  set(lines ${quillora_targets})
+  if(TRIPLES)
+    set(lines)
+    foreach(arch IN LISTS quillora_linux_architectures)
+      quillora_triple_of(${arch} triple)
+      list(APPEND lines ${triple})
+    endforeach()
+  endif()
+  list(JOIN lines "\n" lines)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${lines}")
 endif()
