@@ -111,10 +111,13 @@ async function launch(pageUrl, home) {
 const keys = (...args) => execFileSync('xdotool', args);
 const screenText = (page) => page.evaluate(() => document.getElementById('screen').textContent);
 
-function screenShows(page, text) {
+// Waits until the screen ends with text, after what it showed before
+// (before: the earlier screen and the echo of what was typed since), and
+// returns what it shows.
+function screenShows(page, text, before = '') {
   return pollUntil(async () => {
     const shown = await screenText(page);
-    return shown.endsWith(text) && shown;
+    return shown.length > before.length && shown.startsWith(before) && shown.endsWith(text) && shown;
   }, {
     timeout: 20000,
     failure: async () => `waited for ${JSON.stringify(text)}; the screen shows:\n${await screenText(page)}`,
@@ -160,14 +163,15 @@ async function hearSession(pageFile, home) {
       ['40', 'sizes?(y/n) -> '], ['n', 'another rocket?\n(y/n) -> '],
     ];
     for (const [typed, next] of session) {
-      const shownBefore = await screenText(page);
+      const echoed = `${await screenText(page)}${typed}\n`;
       keys('type', '--delay', '120', typed);
       await orca.quiet(() => true);
       before = orca.said().length;
       keys('key', 'Return');
-      const shown = await screenShows(page, next);
-      assert.ok(shown.startsWith(`${shownBefore}${typed}\n`), 'the screen did not echo the answer');
-      const output = shown.slice(shownBefore.length + typed.length + 1);
+      // (A refused answer brings the same prompt back: the screen ends with
+      // it before the Enter is taken too, so the echo is waited for.)
+      const shown = await screenShows(page, next, echoed);
+      const output = shown.slice(echoed.length);
       said = (await orca.quiet((all) => all.length > before + 1, 10000).catch(() => orca.said())).slice(before);
       assert.strictEqual(said[0], 'return ', `Orca did not echo Enter first: ${JSON.stringify(said)}`);
       assert.strictEqual(words(said.slice(1).join('\n')), words(output),
