@@ -105,15 +105,23 @@ async function main() {
           times.page.push(await firstPrompt(browser, `file://${page}`));
           times.floor.push(await firstPrompt(browser, `file://${floor}`));
         }
-        const [app, first] = await offlineApp(browser, site);
-        await firstPrompt(browser, app);
+      } finally {
+        await browser.close();
+      }
+      // The app in a browser of its own: once WebKitGTK has opened a page from
+      // disk, a worker of a web origin never gets its files (it stays
+      // installing, asking the host for nothing).
+      const appBrowser = await drivers.launch(engine, binary, browserBinary);
+      try {
+        const [app, first] = await offlineApp(appBrowser, site);
+        await firstPrompt(appBrowser, app);
         for (let i = 0; i < Number(runs); i++) {
-          times.appPage.push(await firstPrompt(browser, app));
-          times.appFloor.push(await firstPrompt(browser, `${app}floor.html`));
+          times.appPage.push(await firstPrompt(appBrowser, app));
+          times.appFloor.push(await firstPrompt(appBrowser, `${app}floor.html`));
         }
         await first.close();
       } finally {
-        await browser.close();
+        await appBrowser.close();
       }
       for (let i = 0; i < Number(freshRuns); i++) {
         for (const [kind, file] of [['freshPage', page], ['freshFloor', floor]]) {

@@ -81,7 +81,7 @@ class PuppeteerBrowser {
   }
   // watch: refuse every request beyond the page, and collect the page's errors.
   async open(url, size, { watch = true } = {}) {
-    const page = await this.browser.newPage();
+    const page = await this.newPage();
     const viewport = { width: size.width, height: size.height, deviceScaleFactor: size.scale || 1 };
     if (this.engine === 'chromium') Object.assign(viewport, { isMobile: !!size.touch, hasTouch: !!size.touch });
     await page.setViewport(viewport);
@@ -103,6 +103,19 @@ class PuppeteerBrowser {
     }
     await page.goto(url);
     return wrapped;
+  }
+  // Chromium may refuse a new tab for a moment after one that a service
+  // worker controlled has closed ("Session with given id not found", while
+  // the worker's own session goes away): asked again, it opens one.
+  async newPage() {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        return await this.browser.newPage();
+      } catch (error) {
+        if (attempt === 5 || !/Session with given id not found/.test(error.message)) throw error;
+        await new Promise((resolve) => setTimeout(resolve, 100 * attempt));
+      }
+    }
   }
   async setColorScheme(page, scheme) {
     if (this.engine !== 'chromium') return false;
