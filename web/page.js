@@ -228,8 +228,8 @@
     if (failed) return;
     failed = true;
     reportTrouble('Quillora cannot start in this browser: it needs WebAssembly, which this browser ' +
-            `does not run here (${error && error.message ? error.message : error}). ` +
-            'A current Chrome, Edge, Firefox or Safari runs it.');
+                  `does not run here (${error && error.message ? error.message : error}). ` +
+                  'A current Chrome, Edge, Firefox or Safari runs it.');
     answer.contentEditable = 'false';
     newRunButton.disabled = true;
   }

@@ -19,4 +19,22 @@ function breakText(text, replacements, where) {
 // are: they run, and the break is what is tested.
 const breakPage = (html, replacements) => resealPage(breakText(html, replacements, 'the page'));
 
-module.exports = { breakText, breakPage };
+// Runs check(changes) for each break [name, changes, engines] that applies to
+// engine; with the break built in, the check must fail. Says how each went,
+// and returns one line for each break the check passed with.
+async function expectBreaksToFail(engine, breaks, check) {
+  const passed = [];
+  for (const [name, changes, engines] of breaks) {
+    if (engines && !engines.includes(engine)) continue;
+    try {
+      await check(changes);
+      passed.push(`${engine}: passed with ${name}`);
+      console.log(`FAIL  ${engine}: passed with ${name}`);
+    } catch (error) {
+      console.log(`ok    ${engine}: fails with ${name} (${error.message.split('\n')[0].slice(0, 120)})`);
+    }
+  }
+  return passed;
+}
+
+module.exports = { breakText, breakPage, expectBreaksToFail };

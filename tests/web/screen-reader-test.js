@@ -18,7 +18,7 @@ const os = require('os');
 const path = require('path');
 const url = require('url');
 const { spawn, execFileSync } = require('child_process');
-const { breakPage } = require('./breaks');
+const { breakPage, expectBreaksToFail } = require('./breaks');
 const { pollUntil, sleep } = require('./poll');
 
 const args = process.argv.slice(2);
@@ -197,24 +197,17 @@ const breaks = [
 
 async function main() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-orca-'));
-  const failures = [];
+  let failures = [];
   try {
     await hearSession(path.resolve(pagePath), home);
     console.log(`ok    ${engine}: Orca says each answer's new output once, and the question with the answer box`);
     if (checkBreaks) {
       const html = fs.readFileSync(pagePath, 'utf8');
-      for (const [name, replacements, engines] of breaks) {
-        if (engines && !engines.includes(engine)) continue;
+      failures = await expectBreaksToFail(engine, breaks, (replacements) => {
         const file = path.join(home, 'broken.html');
         fs.writeFileSync(file, breakPage(html, replacements));
-        try {
-          await hearSession(file, home);
-          failures.push(`${engine}: passed with ${name}`);
-          console.log(`FAIL  ${engine}: passed with ${name}`);
-        } catch (error) {
-          console.log(`ok    ${engine}: fails with ${name} (${error.message.split('\n')[0].slice(0, 120)})`);
-        }
-      }
+        return hearSession(file, home);
+      });
     }
   } finally {
     fs.rmSync(home, { recursive: true, force: true });

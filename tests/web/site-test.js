@@ -10,7 +10,7 @@
 'use strict';
 const assert = require('assert');
 const drivers = require('./page-drivers');
-const { breakPage, breakText } = require('./breaks');
+const { breakPage, breakText, expectBreaksToFail } = require('./breaks');
 const { Host, readSite } = require('./static-host');
 const golden = require('./golden');
 const { pollUntil } = require('./poll');
@@ -158,28 +158,21 @@ const breaks = [
 async function main() {
   const files = readSite(siteDir);
   const browser = await drivers.launch(engine, binary, browserBinary);
-  const failures = [];
+  let failures = [];
   try {
     await checkSite(browser, files);
     console.log(`ok    ${engine}: the site installs, opens with no network, updates whole, and says why when it cannot open`);
     if (checkBreaks) {
       patience = 8000;
-      for (const [name, changes, engines] of breaks) {
-        if (engines && !engines.includes(engine)) continue;
+      failures = await expectBreaksToFail(engine, breaks, (changes) => {
         const broken = new Map(files);
         for (const [file, from, to] of changes) {
           const text = broken.get(file).toString();
           const change = [[from, to]];
           broken.set(file, Buffer.from(file === 'index.html' ? breakPage(text, change) : breakText(text, change, file)));
         }
-        try {
-          await checkSite(browser, broken);
-          failures.push(`${engine}: passed with ${name}`);
-          console.log(`FAIL  ${engine}: passed with ${name}`);
-        } catch (error) {
-          console.log(`ok    ${engine}: fails with ${name} (${error.message.split('\n')[0].slice(0, 120)})`);
-        }
-      }
+        return checkSite(browser, broken);
+      });
     }
   } finally {
     await browser.close();
