@@ -4,6 +4,11 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_QUILLORA_SOURCE_DATE_EPOCH)
   set(ENV{SOURCE_DATE_EPOCH} ${CPACK_QUILLORA_SOURCE_DATE_EPOCH})
 endif()
 
+# The Windows installer beside the zip of the same files.
+if(CPACK_GENERATOR STREQUAL "NSIS64")
+  set(CPACK_PACKAGE_FILE_NAME quillora-${CPACK_PACKAGE_VERSION}-win64-setup)
+endif()
+
 # A cross build's package depends on what the target's libraries provide, as
 # Debian's cross library packages (libc6-<arch>-cross and friends) describe
 # them; their names are mapped back to the target's own packages.

@@ -26,6 +26,31 @@ if(WIN32)
   endforeach()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_VERSION}-win64)
+  # And an installer (Debian's nsis): per machine, into Program Files, with a
+  # Start-menu shortcut that opens the program in a console, an uninstaller
+  # and an entry in Add/Remove Programs. Its file name is set in
+  # cpack-options.cmake, beside the zip's.
+  find_program(MAKENSIS_EXECUTABLE makensis)
+  if(MAKENSIS_EXECUTABLE)
+    list(APPEND CPACK_GENERATOR NSIS64)
+  endif()
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillora)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quillora)
+  set(CPACK_NSIS_PACKAGE_NAME Quillora)
+  set(CPACK_NSIS_DISPLAY_NAME Quillora)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME quillora.exe)
+  set(CPACK_PACKAGE_EXECUTABLES quillora Quillora)
+  # A second install of any version first removes the one there: one entry,
+  # one copy.
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # A real 64-bit installer (NSIS64 alone still makes a 32-bit stub), and the
+  # same bytes from every build: no file's time is stored.
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
+  # The uninstaller removes its own registry key, and with it the vendor's
+  # key it was made under, which CPack's would leave behind empty.
+  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+      "DeleteRegKey SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\\Quillora\"
+  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
 elseif(QUILLORA_STATIC)
   # One folder named as the tarball: the program, its manual page, README and
   # LICENSE.
@@ -99,9 +124,30 @@ set(package_test bash ${PROJECT_SOURCE_DIR}/tests/packaging_test.sh)
 set(package_test_args ${PROJECT_BINARY_DIR} ${QUILLORA_VERSION} ${CMAKE_CROSSCOMPILING_EMULATOR})
 if(UNIX AND NOT EMSCRIPTEN AND NOT QUILLORA_TARGET_BUILD AND NOT QUILLORA_STATIC)
   add_test(NAME install_into_prefix COMMAND ${package_test} install ${package_test_args})
+  # The menu entry opened as a desktop opens it, where this machine can run
+  # a program here and has what a desktop would (a terminal, GLib's launcher).
+  find_program(GIO_EXECUTABLE gio)
+  find_program(XTERM_EXECUTABLE xterm)
+  find_program(XDOTOOL_EXECUTABLE xdotool)
+  find_program(XVFB_RUN xvfb-run)
+  find_program(DBUS_RUN_SESSION dbus-run-session)
+  if(NOT CMAKE_CROSSCOMPILING AND GIO_EXECUTABLE AND XTERM_EXECUTABLE AND XDOTOOL_EXECUTABLE
+     AND XVFB_RUN AND DBUS_RUN_SESSION)
+    add_test(NAME menu_entry COMMAND ${PROJECT_SOURCE_DIR}/tests/sealed.sh -s 1024x768x24
+                                     ${package_test} menu ${package_test_args})
+  elseif(NOT CMAKE_CROSSCOMPILING)
+    message(STATUS "The menu entry is not opened as a desktop opens it: that needs gio "
+                   "(libglib2.0-bin), xterm, xdotool, xvfb-run and dbus-run-session")
+  endif()
 endif()
 if(QUILLORA_RELEASE AND WIN32)
   add_test(NAME zip_package COMMAND ${package_test} zip ${package_test_args})
+  find_program(WINE_EXECUTABLE wine)
+  if(MAKENSIS_EXECUTABLE AND WINE_EXECUTABLE)
+    add_test(NAME windows_installer COMMAND ${package_test} installer ${package_test_args})
+  else()
+    message(STATUS "The Windows installer is not built and run: that needs makensis (nsis) and wine")
+  endif()
 elseif(QUILLORA_STATIC)
   add_test(NAME static_tarball COMMAND ${package_test} tar ${package_test_args})
 elseif(QUILLORA_RELEASE AND NOT EMSCRIPTEN)

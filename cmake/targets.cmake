@@ -5,17 +5,20 @@
 # written from this list (cmake/target-presets.cmake); the dist workflow and
 # CI read it. Adding an architecture: doc/adding-an-architecture.md.
 #
-#   include(cmake/targets.cmake)   sets quillora_targets and quillora_linux_architectures
+#   include(cmake/targets.cmake)   sets quillora_targets, quillora_linux_architectures
+#                                  and quillora_static_architectures
 #   cmake -P cmake/targets.cmake   prints the targets, one a line
 #   cmake -D TRIPLES=ON -P cmake/targets.cmake   prints the Linux architectures' GNU triples
 
 # Linux architectures besides x86-64, each by the name `uname -m` prints there,
 # each with a toolchain file cmake/toolchains/<name>.cmake. Each is built as a
 # Debian package and as a static program for any Linux.
-set(quillora_linux_architectures aarch64 i686 s390x)
+set(quillora_linux_architectures aarch64 armv7l i686 ppc64le riscv64 s390x)
+# Architectures with a static program only: no Debian port is built for them.
+set(quillora_static_architectures armv6l)
 
 set(quillora_targets windows web ${quillora_linux_architectures})
-foreach(arch IN ITEMS x86_64 LISTS quillora_linux_architectures)
+foreach(arch IN ITEMS x86_64 LISTS quillora_linux_architectures quillora_static_architectures)
   list(APPEND quillora_targets static-${arch})
 endforeach()
 
@@ -33,7 +36,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   set(lines ${quillora_targets})
   if(TRIPLES)
     set(lines)
-    foreach(arch IN LISTS quillora_linux_architectures)
+    foreach(arch IN LISTS quillora_linux_architectures quillora_static_architectures)
       quillora_triple_of(${arch} triple)
       list(APPEND lines ${triple})
     endforeach()

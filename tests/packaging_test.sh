@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Every check of what the build hands out, each against the real thing in a
 # scratch folder:
-#   install  installs the build into a prefix and runs a session from there
+#   install  installs the build into a prefix and runs a session from there;
+#            the menu entry, its icon and its software centre listing are
+#            there and valid
+#   menu     the installed menu entry, launched as a desktop launches it,
+#            opens the program in a terminal that a session is typed into
+#            (run inside tests/sealed.sh: a display and session of its own)
 #   deb      builds the Debian package: its name and fields, lintian, the
 #            hardening of the program in it, its dates; then runs a session
 #   zip      builds the Windows zip: its files, line breaks, a stripped program
+#   installer  builds the Windows installer and runs it under Wine, in a prefix
+#            of its own: an older version, then this one twice over it, must
+#            leave one copy, one shortcut and one Add/Remove entry, whose
+#            program runs a session; the uninstaller must leave the prefix's
+#            files and registry as they were before
 #   tar      builds the static program's tarball: its one folder and files,
 #            their dates, a program that needs nothing outside itself (run
 #            in an empty root where the program is native), its hardening
@@ -22,6 +32,41 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs a command every tenth of a second until it succeeds; fails after 30 s.
+within_30_seconds() {
+  local tries
+  for ((tries = 0; tries < 300; tries++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The desktop's files for the program in an installed tree (ROOT/share): the
+# menu entry, its icon and the software centre's listing, each valid, the
+# listing naming every release in the changelog.
+check_desktop_files() {
+  local share=$1 id=invalid.quillora.Quillora release
+  [[ -f $share/applications/$id.desktop ]] || fail "no menu entry $id.desktop"
+  [[ -f $share/icons/hicolor/scalable/apps/$id.svg ]] || fail "no icon $id.svg"
+  [[ -f $share/metainfo/$id.metainfo.xml ]] || fail "no listing $id.metainfo.xml"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$share/applications/$id.desktop" || fail "the menu entry is not valid"
+  else
+    echo "desktop-file-validate is not installed: the menu entry is not validated"
+  fi
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml" >"$scratch/appstream" 2>&1 ||
+      fail "the listing is not valid: $(cat "$scratch/appstream")"
+  else
+    echo "appstreamcli is not installed: the listing is not validated"
+  fi
+  while read -r release; do
+    grep -q "<release version=\"$release\" date=\"[0-9-]*\"/>" "$share/metainfo/$id.metainfo.xml" ||
+      fail "the listing lacks the release $release"
+  done < <(sed -n 's/^quillora (\([^)]*\)).*/\1/p' "$source_dir/doc/changelog")
+}
 
 # The session the README shows (tests/golden), compared byte for byte.
 # Arguments: the command that runs the program (the launcher and the
@@ -135,7 +180,40 @@ case $mode in
   install)
     cmake --install "$build" --prefix "$scratch/root/usr" >/dev/null
     check_manual_page "$scratch/root/usr/share/man/man1/quillora.1.gz"
+    check_desktop_files "$scratch/root/usr/share"
     run_session "$scratch/root/usr/bin/quillora"
+    ;;
+  menu)
+    # As a desktop does it: GLib opens the entry (Terminal=true) in the
+    # terminal it finds, xterm here, which logs what it shows to a file.
+    cmake --install "$build" --prefix "$scratch/root/usr" >/dev/null
+    printf 'XTerm*logging: true\nXTerm*logFile: %s\n' "$scratch/screen" >"$scratch/resources"
+    XENVIRONMENT=$scratch/resources PATH=$scratch/root/usr/bin:$PATH \
+      XDG_DATA_DIRS=$scratch/root/usr/share gio launch \
+      "$scratch/root/usr/share/applications/invalid.quillora.Quillora.desktop" &
+    shows() { [[ -f $scratch/screen ]] && [[ $(tr -d '\r' <"$scratch/screen") == *"$1" ]]; }
+    window() { xdotool search --onlyvisible --class xterm 2>/dev/null | head -n 1; }
+    within_30_seconds shows "circular 'chute?(x/c) -> " || fail "the entry opened no program in a terminal"
+    terminal=$(window)
+    [[ -n $terminal ]] || fail "no terminal window"
+    xdotool windowfocus --sync "$terminal"
+    # The README's session, an answer at a time as a user types it.
+    while read -r answer; do
+      before=$(wc -c <"$scratch/screen")
+      xdotool type --delay 50 "$answer"
+      xdotool key Return
+      within_30_seconds eval '(($(wc -c <"$scratch/screen") > before + ${#answer} + 2))' ||
+        fail "no answer to $answer: $(cat "$scratch/screen")"
+    done <"$source_dir/tests/golden/one-rocket.input"
+    within_30_seconds shows ' Press Enter to continue ' || fail "no pause: $(cat "$scratch/screen")"
+    tr -d '\r' <"$scratch/screen" | grep -qF "$(sed -n '/needs a/p' "$source_dir/tests/golden/one-rocket.output" | head -n 1)" ||
+      fail "the result is not on the screen: $(cat "$scratch/screen")"
+    # The pause holds the window open until Enter, which closes it.
+    sleep 1
+    [[ -n $(window) ]] || fail "the window closed before Enter"
+    xdotool key Return
+    within_30_seconds eval '[[ -z $(window) ]]' || fail "the window stayed open after Enter"
+    wait
     ;;
   deb)
     (cd "$build" && cpack -G DEB -B "$scratch/out" >/dev/null)
@@ -156,6 +234,7 @@ case $mode in
       echo "lintian is not installed: the package is not linted"
     fi
     dpkg-deb -x "$package" "$scratch/root"
+    check_desktop_files "$scratch/root/usr/share"
     check_hardening "$scratch/root/usr/bin/quillora" dynamic
     check_manual_page "$scratch/root/usr/share/man/man1/quillora.1.gz"
     run_session "$scratch/root/usr/bin/quillora"
@@ -175,6 +254,55 @@ case $mode in
     done
     ! objdump -h "$folder/quillora.exe" 2>/dev/null | grep -q debug ||
       fail "quillora.exe is not stripped"
+    ;;
+  installer)
+    # Wine's menu builder off: nothing is written into the real home's menus.
+    export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree=d;mshtml=d'
+    trap 'wineserver --kill >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+    (cd "$build" && cpack -G NSIS64 -B "$scratch/out" >/dev/null)
+    (cd "$build" && cpack -G NSIS64 -D CPACK_PACKAGE_VERSION=0.1 -B "$scratch/older" >/dev/null)
+    setup=$scratch/out/quillora-${version}-win64-setup.exe
+    [[ -f $setup ]] || fail "no installer named $(basename "$setup")"
+    [[ $(file -b "$setup") == *x86-64* ]] || fail "not a 64-bit installer: $(file -b "$setup")"
+    older=("$scratch"/older/*.exe)
+    run() { wine "$@" >/dev/null 2>&1; wineserver -w; }
+    # What the prefix holds: its files (but the temporary ones) and registry.
+    snapshot() {
+      (cd "$WINEPREFIX/drive_c" && find . -path './users/*/Temp' -prune -o -print | sort) >"$scratch/$1.files"
+      local hive
+      for hive in HKLM HKCU; do
+        wine reg export "$hive\\Software" "$scratch/$1.$hive.reg" /y >/dev/null 2>&1
+        wineserver -w
+      done
+    }
+    run wineboot --init
+    snapshot before
+    for installer in "${older[0]}" "$setup" "$setup"; do
+      run "$installer" /S || fail "the silent install of $(basename "$installer") failed"
+    done
+    program="$WINEPREFIX/drive_c/Program Files/Quillora/quillora.exe"
+    [[ -f $program ]] || fail "not installed into Program Files: $(find "$WINEPREFIX/drive_c" -name quillora.exe)"
+    copies=$(find "$WINEPREFIX/drive_c" -iname quillora.exe | wc -l)
+    ((copies == 1)) || fail "$copies copies installed"
+    shortcuts=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -iname 'Quillora*.lnk' | wc -l)
+    ((shortcuts == 1)) || fail "$shortcuts Start-menu shortcuts"
+    uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+    entries=$(wine reg query "$uninstall" 2>/dev/null | tr -d '\r' | grep -ci 'quillora' || true)
+    ((entries == 1)) || fail "$entries Add/Remove entries"
+    entry=$(wine reg query "$uninstall\\Quillora" 2>/dev/null | tr -d '\r')
+    for value in "DisplayName.*Quillora" "DisplayVersion.* $version\$" "Publisher.*The Quillora developers"; do
+      grep -q "$value" <<<"$entry" || fail "the Add/Remove entry lacks $value: $entry"
+    done
+    sed -z 's/\n/\r\n/g' "$source_dir/tests/golden/one-rocket.output" >"$scratch/want"
+    wine "$program" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got" 2>/dev/null
+    cmp "$scratch/got" "$scratch/want" || fail "the installed program's session differs"
+    run "$WINEPREFIX/drive_c/Program Files/Quillora/Uninstall.exe" /S || fail "the silent uninstall failed"
+    snapshot after
+    for part in files HKLM.reg HKCU.reg; do
+      cmp -s "$scratch/before.$part" "$scratch/after.$part" ||
+        fail "the uninstall left the prefix's $part changed: $(diff <(iconv -f UTF-16 -t UTF-8 "$scratch/before.$part" 2>/dev/null || cat "$scratch/before.$part") \
+          <(iconv -f UTF-16 -t UTF-8 "$scratch/after.$part" 2>/dev/null || cat "$scratch/after.$part") | head -n 40)"
+    done
     ;;
   tar)
     (cd "$build" && cpack -G TGZ -B "$scratch/out" >/dev/null)

@@ -8,9 +8,9 @@
 // With --breaks, each of a few breaks built into a copy of the page must make
 // the session fail, which shows that the test hears what it says it hears.
 // Usage: node screen-reader-test.js PAGE ENGINE BROWSER ORCA [--breaks]
-//   Run inside xvfb-run and dbus-run-session: a display of its own and a
-//   session bus of its own, so that nothing of the desktop it runs on is
-//   heard or spoken to. ENGINE is chromium or firefox.
+//   Run inside tests/sealed.sh: a process namespace, a display and a session
+//   bus of its own, so that nothing of the desktop it runs on is heard, spoken
+//   to or stopped. ENGINE is chromium or firefox.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -54,9 +54,9 @@ class Orca {
       'exec(compile(real_open(sys.argv[0]).read(), sys.argv[0], "exec"))',
     ].join('\n');
     const python = fs.readFileSync(orcaPath, 'utf8').split('\n')[0].replace(/^#!\s*/, '').split(/\s+/);
-    this.process = spawn(python[0], [...python.slice(1), '-c', lineBuffered, orcaPath, '--replace',
+    this.process = spawn(python[0], [...python.slice(1), '-c', lineBuffered, orcaPath,
                                      `--debug-file=${this.logFile}`],
-                         { stdio: 'ignore', env: { ...process.env, HOME: home } });
+                         { stdio: 'ignore' });
   }
   said() {
     try {
@@ -195,8 +195,29 @@ const breaks = [
                                                     "answer.setAttribute('aria-label', 'Your answer');"]]],
 ];
 
-async function main() {
+// A home of the test's own for everything it starts: Orca's settings, the
+// browsers' profiles, and a speech server (started by Orca on first use) of
+// its own that speaks to libao's null driver, so that speech needs no sound
+// card and goes nowhere, while Orca's log still has every utterance.
+function speechlessHome() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-orca-'));
+  const dirs = { XDG_CONFIG_HOME: '.config', XDG_DATA_HOME: '.local/share', XDG_CACHE_HOME: '.cache',
+                 XDG_RUNTIME_DIR: 'run' };
+  for (const [name, dir] of Object.entries(dirs)) {
+    process.env[name] = path.join(home, dir);
+    fs.mkdirSync(process.env[name], { recursive: true, mode: 0o700 });
+  }
+  process.env.HOME = home;
+  const speechd = path.join(process.env.XDG_CONFIG_HOME, 'speech-dispatcher');
+  fs.mkdirSync(speechd);
+  fs.writeFileSync(path.join(speechd, 'speechd.conf'),
+                   'AudioOutputMethod "libao"\nDefaultModule espeak-ng\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n');
+  fs.writeFileSync(path.join(home, '.libao'), 'default_driver=null\n');
+  return home;
+}
+
+async function main() {
+  const home = speechlessHome();
   let failures = [];
   try {
     await hearSession(path.resolve(pagePath), home);
