@@ -7,6 +7,16 @@ endif()
 # The Windows installer beside the zip of the same files.
 if(CPACK_GENERATOR STREQUAL "NSIS64")
   set(CPACK_PACKAGE_FILE_NAME quillora-${CPACK_PACKAGE_VERSION}-win64-setup)
+  # A real 64-bit installer (NSIS64 alone still makes a 32-bit stub), and
+  # the same bytes from every build: no file's time is stored.
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
+  # The uninstaller removes its own registry key, and with it the vendor's
+  # key it was made under, which CPack's would leave behind empty.
+  set(vendor_key "Software\\${CPACK_PACKAGE_VENDOR}")
+  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+      "DeleteRegKey SHCTX \"${vendor_key}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"\n"
+      "  DeleteRegKey /ifempty SHCTX \"${vendor_key}\"")
+  string(JOIN "" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS ${CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS})
 endif()
 
 # A cross build's package depends on what the target's libraries provide, as

@@ -28,8 +28,8 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_VERSION}-win64)
   # And an installer (Debian's nsis): per machine, into Program Files, with a
   # Start-menu shortcut that opens the program in a console, an uninstaller
-  # and an entry in Add/Remove Programs. Its file name is set in
-  # cpack-options.cmake, beside the zip's.
+  # and an entry in Add/Remove Programs. Its file name and the lines of its
+  # script are set in cpack-options.cmake, which cpack reads as it is.
   find_program(MAKENSIS_EXECUTABLE makensis)
   if(MAKENSIS_EXECUTABLE)
     list(APPEND CPACK_GENERATOR NSIS64)
@@ -43,14 +43,6 @@ if(WIN32)
   # A second install of any version first removes the one there: one entry,
   # one copy.
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-  # A real 64-bit installer (NSIS64 alone still makes a 32-bit stub), and the
-  # same bytes from every build: no file's time is stored.
-  set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
-  # The uninstaller removes its own registry key, and with it the vendor's
-  # key it was made under, which CPack's would leave behind empty.
-  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-      "DeleteRegKey SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\\Quillora\"
-  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
 elseif(QUILLORA_STATIC)
   # One folder named as the tarball: the program, its manual page, README and
   # LICENSE.
