@@ -81,6 +81,39 @@
     sealedLines: 0,
   };
 
+  // The screen follows the output, as a terminal does, only while the user
+  // is at its end: scrolled back, or with output selected, it stays where
+  // the user is until they type or scroll to the end again. Scroll anchoring
+  // is off (page.css), so the screen moves only when it is scrolled: by the
+  // user, or by toEnd, whose own scrolls are told apart by where they left it.
+  const view = { follow: true, ours: -1 };
+  function toEnd() {
+    screen.scrollTop = screen.scrollHeight;
+    view.ours = screen.scrollTop;
+  }
+  function followAgain() {
+    view.follow = true;
+    toEnd();
+  }
+  const atEnd = () => screen.scrollTop + screen.clientHeight >= screen.scrollHeight - 2;
+  const outputSelected = () => {
+    const selection = getSelection();
+    return !selection.isCollapsed && output.contains(selection.anchorNode);
+  };
+  screen.addEventListener('scroll', () => {
+    if (screen.scrollTop !== view.ours) view.follow = atEnd() && !outputSelected();
+  });
+  document.addEventListener('selectionchange', () => {
+    if (outputSelected()) view.follow = false;
+  });
+  // What is shown can change height after it is written: a sealed block is
+  // laid out again once it leaves the view (content-visibility), the screen
+  // itself grows and shrinks with the viewport. Followed, the end stays in view.
+  const keepAtEnd = new ResizeObserver(() => {
+    if (view.follow) toEnd();
+  });
+  keepAtEnd.observe(screen);
+
   // heard: whether a screen reader says it. The echo of what the user typed
   // or pasted is shown and not said: the screen reader said each key as it
   // was typed, and saying the line again after Enter is saying it twice.
@@ -118,7 +151,7 @@
       if (transcript.openLines >= linesPerBlock) sealOpenBlock();
     }
     if (finished < text.length) appendToOpenBlock(text.slice(finished));
-    screen.scrollTop = screen.scrollHeight;
+    if (view.follow) toEnd();
     nameAnswer();
   }
 
@@ -157,6 +190,9 @@
 
   function sealOpenBlock() {
     transcript.open.className = 'lines';
+    // The newest block is the one whose height may yet change in view.
+    if (transcript.sealed.length) keepAtEnd.unobserve(transcript.sealed[transcript.sealed.length - 1][0]);
+    keepAtEnd.observe(transcript.open);
     transcript.sealed.push([transcript.open, transcript.openLines]);
     transcript.sealedLines += transcript.openLines;
     transcript.open = null;
@@ -172,6 +208,7 @@
     Object.assign(transcript, { pending: '', unheard: '', frame: 0, open: null, openLines: 0, sealed: [], sealedLines: 0 });
     output.replaceChildren();
     spoken.replaceChildren();
+    followAgain();
   }
 
   // Served as the app (the site folder, with its manifest), the page has a
@@ -387,6 +424,7 @@
   // Takes typed or pasted text into the answer, with any line breaks in it
   // taken as Enter.
   function takeTyped(text, [start, end] = caretOffsets()) {
+    followAgain();
     const current = answer.textContent;
     const lines = (current.slice(0, start) + text + current.slice(end)).split(/\r\n|\r|\n/);
     const after = current.length - end;
@@ -410,6 +448,7 @@
     } else if (event.ctrlKey && key === 'd') {
       event.preventDefault();
       if (run) {
+        followAgain();
         const line = fitToProgram(answer.textContent);
         setAnswer('');
         run.endOfLine(line);
@@ -418,6 +457,7 @@
       // With text selected, Ctrl-C copies it, as everywhere else.
       event.preventDefault();
       if (run) {
+        followAgain();
         show(`${fitToProgram(answer.textContent)}^C\n`, false);
         setAnswer('');
         run.abandon();
@@ -431,6 +471,7 @@
   // Line breaks that arrive as text (an input method or a phone keyboard
   // committing a word, a paste) are taken before the browser puts them in.
   answer.addEventListener('beforeinput', (event) => {
+    if (composing) return;
     if (event.inputType === 'insertParagraph' || event.inputType === 'insertLineBreak') {
       event.preventDefault();
       takeTyped('\n');
@@ -461,7 +502,7 @@
     } else {
       fitBrowsersEdit(event);
     }
-    screen.scrollTop = screen.scrollHeight;
+    followAgain();
   }
 
   function fitBrowsersEdit(event) {
@@ -487,8 +528,27 @@
       setAnswer(fitToProgram(raw), fitToProgram(raw.slice(0, at)).length);
     }
   }
-  answer.addEventListener('input', (event) => { if (!event.isComposing) fitAnswer(event); });
-  answer.addEventListener('compositionend', () => fitAnswer());
+  answer.addEventListener('input', (event) => {
+    if (!event.isComposing && !composing) fitAnswer(event);
+  });
+  // An input method composes in the answer, as the browser shows it, and
+  // what it commits is taken once, into the answer as it stood when the
+  // composition began: what the browser made of the composition on the way
+  // (a line break composed and then committed, a line break of its own to
+  // hold the caret) is no answer of the user's.
+  let composing = null;
+  answer.addEventListener('compositionstart', () => {
+    composing = { before: answer.textContent, at: caretOffsets() };
+  });
+  answer.addEventListener('compositionend', (event) => {
+    if (!composing) return fitAnswer();
+    const { before, at } = composing;
+    composing = null;
+    uncancelled = null;
+    answer.textContent = before;
+    takeTyped(event.data || '', at);
+    followAgain();
+  });
 
   // A tap anywhere on the screen gives the answer the keyboard (which opens a
   // phone's), unless it is selecting text to copy.
@@ -517,7 +577,8 @@
   // A phone's keyboard shrinks the visual viewport: the latest line stays in view.
   if (window.visualViewport) {
     visualViewport.addEventListener('resize', () => {
-      screen.scrollTop = screen.scrollHeight;
+      if (!view.follow) return;
+      toEnd();
       answer.scrollIntoView({ block: 'nearest' });
     });
   }

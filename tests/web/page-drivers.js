@@ -7,7 +7,9 @@
 // A page offers: type(text) key by key, press('Enter' | 'Backspace' | 'Tab' |
 // 'Shift+Tab' | 'Control+d' | ' '), insertText(text) as an input method
 // commits it, evaluate(fn, ...args), click(selector), accessibleNames() (null
-// where the driver cannot read the accessibility tree), screenshot(file).
+// where the driver cannot read the accessibility tree), screenshot(file),
+// resize(width, height) of its viewport, and pdf() (Chromium only: the page
+// as printed, a PDF's bytes).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -55,6 +57,12 @@ class PuppeteerPage {
     return names;
   }
   async screenshot(file) { await this.page.screenshot({ path: file }); }
+  async resize(width, height) {
+    await this.page.setViewport({ ...this.page.viewport(), width, height });
+  }
+  async pdf() {
+    return this.page.pdf({ format: 'A4', printBackground: false });
+  }
   async close() { await this.page.close(); }
 }
 
@@ -188,6 +196,14 @@ class WebDriverPage {
     await this.browser.command('POST', `element/${id}/click`, {});
   }
   async accessibleNames() { return null; }
+  async resize(width, height) {
+    // As open does it: the window's frame is what lies outside the viewport.
+    const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+    const { value } = await this.browser.command('GET', 'window/rect');
+    await this.browser.command('POST', 'window/rect', {
+      width: value.width - inner[0] + width, height: value.height - inner[1] + height,
+    });
+  }
   async screenshot(file) {
     const { value } = await this.browser.command('GET', 'screenshot');
     fs.writeFileSync(file, Buffer.from(value, 'base64'));

@@ -12,6 +12,7 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const drivers = require('./page-drivers');
 const { breakPage } = require('./breaks');
 const golden = require('./golden');
@@ -32,6 +33,9 @@ const sizes = {
   narrow: { width: 320, height: 568, scale: 2, touch: true },
   zoomed: { width: 640, height: 400, scale: 2 },  // 1280 x 800 at 200 %
   zoomed400: { width: 320, height: 200, scale: 4 },  // 1280 x 800 at 400 %: only where asked for
+  // A phone on its side with its keyboard open and its text at 200 %: only
+  // where asked for.
+  landscape: { width: 844, height: 170, scale: 3, touch: true, text: '200%' },
 };
 const usualSizes = ['desktop', 'phone', 'narrow', 'zoomed'];
 
@@ -107,6 +111,30 @@ const resultLine = 'Your 2.50 pound rocket needs a 42.19 inch circular parachute
 const inside = (inner, outer) =>
   inner.top >= outer.top - 1 && inner.bottom <= outer.bottom + 1 &&
   inner.left >= outer.left - 1 && inner.right <= outer.right + 1;
+
+// Where the screen, the answer box and New run lie, and whether the page
+// itself scrolls.
+const layoutOf = (page) => page.evaluate(() => {
+  const box = (element) => element.getBoundingClientRect().toJSON();
+  return {
+    view: { top: 0, left: 0, bottom: innerHeight, right: innerWidth },
+    pageScrolls: document.scrollingElement.scrollHeight > innerHeight + 1 ||
+                 document.scrollingElement.scrollWidth > innerWidth + 1,
+    screen: box(document.getElementById('screen')), newRun: box(document.getElementById('new-run')),
+    answer: box(document.getElementById('answer')),
+  };
+});
+const answerInView = (layout) => inside(layout.answer, layout.screen) && inside(layout.answer, layout.view);
+
+// Answers a rocket of `ounces` through to the question of another, and says
+// yes to it, or no (then the run ends at its pause).
+async function rocket(page, ounces, another = 'y') {
+  await answer(page, 'c', prompts.drogue);
+  await answer(page, 'n', prompts.weight);
+  await answer(page, String(ounces), prompts.note);
+  await answer(page, 'n', prompts.another);
+  await answer(page, another, another === 'y' ? (s) => s.endsWith(prompts.kind) : prompts.pause);
+}
 
 const scenarios = [
   {
@@ -317,6 +345,34 @@ const scenarios = [
     breaks: [['      uncancelled = { text, before: answer.textContent, at: caretOffsets() };\n', '']],
   },
   {
+    name: 'a line break an input method composes and then commits is one Enter',
+    async run(page) {
+      await freshRun(page);
+      // The events as the engines send them, Chromium's and Firefox's orders
+      // both: the composition shown in the answer with a line break of the
+      // browser's own, then committed, then (Firefox) an input event after.
+      await page.evaluate(() => {
+        const box = document.getElementById('answer');
+        box.focus();
+        box.dispatchEvent(new CompositionEvent('compositionstart', { data: '', bubbles: true }));
+        box.dispatchEvent(new InputEvent('beforeinput', { inputType: 'insertCompositionText', data: 'c\n', isComposing: true, bubbles: true, cancelable: false }));
+        box.textContent = 'c\n\n';
+        getSelection().collapse(box.firstChild, 2);
+        box.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: 'c\n', isComposing: true, bubbles: true }));
+        box.dispatchEvent(new CompositionEvent('compositionend', { data: 'c\n', bubbles: true }));
+        box.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: 'c\n', bubbles: true }));
+      });
+      await waitFor(page, prompts.drogue);
+      await answer(page, 'n', prompts.weight);
+      assert.deepStrictEqual(await handed(page), bytes('c\nn\n'));
+      const shown = await screenText(page);
+      // The echo, then the program's own blank line, as on a terminal.
+      assert.ok(shown.includes(`${prompts.kind}c\n\nWill`), `the echo:\n${shown}`);
+    },
+    sizes: ['desktop'],
+    breaks: [["answer.textContent = before;\n    takeTyped(event.data || '', at);", 'fitAnswer();']],
+  },
+  {
     name: 'Tab leaves the console; New run works from the keyboard (Enter and Space)',
     async run(page) {
       await freshRun(page);
@@ -377,9 +433,140 @@ const scenarios = [
     // its scrolling for the other times; the break cannot be shown to fail
     // every time, so no engine runs it.
     breakEngines: [],
-    breaks: [['appendToOpenBlock(text.slice(finished));\n    screen.scrollTop = screen.scrollHeight;',
-              'appendToOpenBlock(text.slice(finished));'],
-             ['screen.scrollTop = screen.scrollHeight;\n  }\n\n  function fitBrowsersEdit', '}\n\n  function fitBrowsersEdit']],
+    breaks: [['if (view.follow) toEnd();\n    nameAnswer();', 'nameAnswer();'],
+             ['followAgain();\n  }\n\n  function fitBrowsersEdit', '}\n\n  function fitBrowsersEdit']],
+  },
+  {
+    name: 'after every answer the answer box is in view, and the page itself never scrolls',
+    async run(page) {
+      await freshRun(page);
+      // Enough rockets to seal several blocks of the transcript, each answer
+      // waited for and then looked at: in view within a few frames, and
+      // staying there with nothing typed.
+      const session = [];
+      for (let i = 0; i < 8; i++) session.push(['c', prompts.drogue], ['n', prompts.weight], [String(20 + i), prompts.note], ['n', prompts.another], ['y', prompts.kind]);
+      for (const [index, [keys, next]] of session.entries()) {
+        const count = (await screenText(page)).split(next).length;
+        await answer(page, keys);
+        await waitFor(page, (s) => s.endsWith(next) && s.split(next).length > count, `answer ${index + 1}'s prompt`);
+        await pollUntil(async () => answerInView(await layoutOf(page)), {
+          timeout: 3000,
+          interval: 50,
+          failure: async () => `after answer ${index + 1} (${keys}) the answer box is out of view: ` +
+                               JSON.stringify(await layoutOf(page)),
+        });
+        assert.ok(!(await layoutOf(page)).pageScrolls, `after answer ${index + 1} the page itself scrolls`);
+      }
+    },
+    sizes: ['phone', 'desktop'],
+    breakSize: 'phone',
+    // Firefox and WebKit scroll the caret into view by themselves at times,
+    // when it moves in the frame the output comes in: a page that does not
+    // follow the output is out of view in them only sometimes. Chromium
+    // never does, so the break fails there every time.
+    breakEngines: ['chromium'],
+    breaks: [['if (view.follow) toEnd();\n    nameAnswer();', 'screen.scrollTop = 0;\n    nameAnswer();']],
+  },
+  {
+    name: 'reading back: older output selected stays in view while the viewport changes; typing brings the end back',
+    async run(page) {
+      await freshRun(page);
+      for (let i = 0; i < 4; i++) await rocket(page, 30 + i);
+      // Back to the banner, as a reader scrolls there, and its line selected
+      // (a long press, to copy it).
+      await page.evaluate(() => {
+        document.getElementById('screen').scrollTop = 0;
+        const first = document.getElementById('output').firstChild;
+        const text = first.nodeType === Node.TEXT_NODE ? first : first.firstChild;
+        const range = document.createRange();
+        range.setStart(text, 0);
+        range.setEnd(text, text.data.indexOf('\n'));
+        getSelection().removeAllRanges();
+        getSelection().addRange(range);
+      });
+      const selectionInView = () => page.evaluate(() => {
+        const selection = getSelection();
+        if (selection.isCollapsed) return { inView: false, selected: '' };
+        const rect = selection.getRangeAt(0).getBoundingClientRect();
+        const screen = document.getElementById('screen').getBoundingClientRect();
+        return { inView: rect.top >= screen.top - 1 && rect.bottom <= screen.bottom + 1 && rect.height > 0,
+                 selected: selection.toString() };
+      });
+      const { width, height } = page.size;
+      // The keyboard opening and closing, twice over.
+      for (const viewHeight of [Math.round(height * 0.55), height, Math.round(height * 0.45), height]) {
+        await page.resize(width, viewHeight);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        const seen = await selectionInView();
+        assert.ok(seen.inView && seen.selected.startsWith('Quillora'),
+                  `at ${width} x ${viewHeight} the selection went out of view: ${JSON.stringify(seen)}`);
+      }
+      // Typing brings the end back: with the selection let go and the caret
+      // back in the answer (which did not scroll to it), a key.
+      await page.evaluate(() => {
+        const box = document.getElementById('answer');
+        box.focus({ preventScroll: true });
+        getSelection().collapse(box, 0);
+      });
+      await page.type('c');
+      await pollUntil(async () => answerInView(await layoutOf(page)), {
+        timeout: 3000,
+        interval: 50,
+        failure: async () => `typing did not bring the answer back into view: ${JSON.stringify(await layoutOf(page))}`,
+      });
+      await page.press('Enter');
+      await waitFor(page, (s) => s.endsWith(prompts.drogue));
+    },
+    sizes: ['phone'],
+    breaks: [['if (!view.follow) return;\n      toEnd();', 'toEnd();'],
+             ['if (view.follow) toEnd();\n  });\n  keepAtEnd.observe(screen);', 'toEnd();\n  });\n  keepAtEnd.observe(screen);']],
+  },
+  {
+    name: 'printed, the whole session is on paper: banner, every result and the end, without the button',
+    async run(page) {
+      await freshRun(page);
+      const weights = [11, 22, 33, 44, 55, 66, 77, 88, 99, 110];
+      for (const [index, ounces] of weights.entries()) {
+        await rocket(page, ounces, index < weights.length - 1 ? 'y' : 'n');
+      }
+      const shown = await screenText(page);
+      const results = shown.split('\n').filter((line) => line.startsWith('Your ') && line.includes(' needs a '));
+      assert.strictEqual(results.length, weights.length, `the screen's results:\n${results.join('\n')}`);
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-print-'));
+      try {
+        const pdf = path.join(folder, 'session.pdf');
+        fs.writeFileSync(pdf, await page.pdf());
+        const printed = execFileSync('pdftotext', ['-layout', pdf, '-']).toString();
+        const pages = printed.split('\f').filter((text) => text.trim() !== '').length;
+        assert.ok(pages > 1, `the session fits on ${pages} page: make it longer`);
+        const flat = printed.replace(/\s+/g, ' ');
+        for (const line of [`Quillora\u2122 Brellisto v${version}`, "Do you want an X-form or circular 'chute?",
+                            ...results, 'Thanks for using Quillora']) {
+          assert.ok(flat.includes(line.replace(/\s+/g, ' ')), `the print lacks ${JSON.stringify(line)}:\n${printed}`);
+        }
+        assert.ok(!flat.includes('New run'), `the print shows the New run button:\n${printed}`);
+      } finally {
+        fs.rmSync(folder, { recursive: true, force: true });
+      }
+    },
+    sizes: ['desktop'],
+    engines: ['chromium'],
+    why: 'only Chromium prints a page to PDF for a driver',
+    breaks: [['@media print {', '@media not all {']],
+  },
+  {
+    name: 'on its side with large text, the page fits: it never scrolls and New run stays in view',
+    async run(page) {
+      await freshRun(page);
+      await answer(page, 'c', prompts.drogue);
+      const layout = await layoutOf(page);
+      assert.ok(!layout.pageScrolls, `the page itself scrolls: ${JSON.stringify(layout)}`);
+      assert.ok(inside(layout.newRun, layout.view), `New run is out of view: ${JSON.stringify(layout)}`);
+      assert.ok(answerInView(layout), `the answer box is out of view: ${JSON.stringify(layout)}`);
+    },
+    sizes: ['landscape'],
+    breaks: [['#screen { min-height: 0; margin-top: 0.2rem; }', '']],
   },
   {
     name: 'light and dark: colour-scheme declared, contrast at least 4.5:1',
@@ -872,8 +1059,11 @@ async function runScenario(browser, scenario, html, sizeName, folder) {
 }
 
 async function runScenarioAt(browser, scenario, url, sizeName, requests) {
-  const page = await browser.open(url, sizes[sizeName]);
+  const size = sizes[sizeName];
+  const page = await browser.open(url, size);
   try {
+    // Large text, as a phone's text size setting gives it.
+    if (size.text) await page.evaluate((text) => { document.documentElement.style.fontSize = text; }, size.text);
     await scenario.run(page, browser, requests);
     if (!scenario.errorsExpected) {
       assert.deepStrictEqual(page.errors || [], [], 'errors on the page');
@@ -898,6 +1088,10 @@ async function main() {
   try {
     const chosen = scenarios.filter((scenario) => !only || scenario.name.includes(only));
     for (const scenario of chosen) {
+      if (scenario.engines && !scenario.engines.includes(engine)) {
+        console.log(`skip  ${engine}: ${scenario.name}: ${scenario.why}`);
+        continue;
+      }
       for (const size of scenario.sizes || usualSizes) {
         try {
           await runScenario(browser, scenario, html, size, folder);
@@ -911,6 +1105,7 @@ async function main() {
     if (checkBreaks) {
       patience = 4000;
       for (const scenario of chosen) {
+        if (scenario.engines && !scenario.engines.includes(engine)) continue;
         if (scenario.breakEngines && !scenario.breakEngines.includes(engine)) continue;
         const broken = breakPage(html, scenario.breaks);
         const size = scenario.breakSize || (scenario.sizes || ['desktop'])[0];
