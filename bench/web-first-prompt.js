@@ -27,8 +27,12 @@ new MutationObserver((changes, observer) => {
 }).observe(document, { childList: true, subtree: true, characterData: true });
 </script>`;
 
+// QUILLORA_CPU_SLOWDOWN=<factor>: Chromium's processor slowed that many times,
+// as on a slow phone.
+const slowdown = Number(process.env.QUILLORA_CPU_SLOWDOWN || 1);
+
 async function firstPrompt(browser, url) {
-  const page = await browser.open(url, { width: 1280, height: 800 }, { watch: false });
+  const page = await browser.open(url, { width: 1280, height: 800 }, { watch: false, slowdown });
   try {
     for (let i = 0; i < 400; i++) {
       const time = await page.evaluate(() => window.firstPrompt);
@@ -73,13 +77,11 @@ async function main() {
   const watched = (text) => text.replace('<head>', `<head>${watch}`);
   const page = path.join(folder, 'quillora.html');
   fs.writeFileSync(page, watched(html));
-  // The floor: the same page with the first screen's text written in, and no scripts.
+  // The floor: the same page, whose first screen is written in, without its
+  // scripts and module.
   const floor = path.join(folder, 'floor.html');
-  const text = 'Quillora\u2122 Brellisto v' + process.env.QUILLORA_VERSION +
-               " by the backyard rocketry workbench\n\n\nDo you want an X-form or circular 'chute?(x/c) -> ";
   const floored = (text0) => watched(text0)
-    .replace(/<script type="application\/octet-stream"[\s\S]*<\/script>\n/, '')
-    .replace('<span id="output"></span>', `<span id="output">${text}</span>`);
+    .replace(/<script type="application\/octet-stream"[\s\S]*<\/script>\n/, '');
   fs.writeFileSync(floor, floored(html));
   // The app: the site with the watch in its page, and the floor beside it,
   // kept by the worker as well.

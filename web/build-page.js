@@ -1,28 +1,40 @@
 // Puts the page together as one file that works straight from disk: the
 // module's binary (as base64, for the page to compile itself), its JavaScript,
 // and the page's own script and styles, with a content policy that lets
-// those and nothing else run.
-// Usage: node build-page.js WEB_DIR MODULE_JS MODULE_WASM OUTPUT_HTML
+// those and nothing else run. The program's first screen (its banner and
+// first question) is written into the page as text, as the node command
+// prints it, so that it shows as soon as the page does: the page's script
+// takes the program's own output as the same text (page.js).
+// Usage: node build-page.js WEB_DIR MODULE_JS MODULE_WASM NODE_COMMAND OUTPUT_HTML
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const { sealPage } = require('./content-policy');
 
-const [webDir, moduleJs, moduleWasm, output] = process.argv.slice(2);
+const [webDir, moduleJs, moduleWasm, nodeCommand, output] = process.argv.slice(2);
 const read = (file) => fs.readFileSync(file, 'utf8');
 // Nothing inlined may end the <script> element that holds it.
 const script = (text) => text.replace(/<\/script/gi, '<\\/script');
 
+// Everything the program writes before it first reads: up to its first
+// prompt, with no input at all.
+const written = new TextDecoder('macintosh').decode(execFileSync(process.execPath, [nodeCommand], { input: '' }));
+const prompt = written.indexOf('-> ');
+if (prompt < 0) throw new Error(`the program asks nothing: ${JSON.stringify(written)}`);
+const html = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
 const parts = {
+  '/*FIRST_SCREEN*/': html(written.slice(0, prompt + 3)),
   '/*PAGE_CSS*/': read(path.join(webDir, 'page.css')),
   '/*MODULE_WASM*/': fs.readFileSync(moduleWasm).toString('base64'),
   '/*MODULE_JS*/': script(read(moduleJs)),
   '/*PAGE_JS*/': script(read(path.join(webDir, 'page.js'))),
 };
-let html = read(path.join(webDir, 'page.html'));
+let page = read(path.join(webDir, 'page.html'));
 for (const [marker, text] of Object.entries(parts)) {
-  html = html.split(marker).join(text);  // split/join: no $ patterns as in replace()
+  page = page.split(marker).join(text);  // split/join: no $ patterns as in replace()
 }
-html = sealPage(html);
-fs.writeFileSync(output, html);
+page = sealPage(page);
+fs.writeFileSync(output, page);
 console.log(`${output}: ${fs.statSync(output).size} bytes`);

@@ -79,7 +79,18 @@
     openLines: 0,
     sealed: [],    // [block, lines] of the finished blocks, oldest first
     sealedLines: 0,
+    // The program's first screen, written into the page when it was built
+    // so that it shows before the module has even compiled; as the program
+    // writes the same text, it is taken as written. Of it, what the program
+    // has yet to write.
+    firstScreen: '',
+    unwritten: '',
   };
+  if (output.firstElementChild) {
+    transcript.open = output.firstElementChild;
+    transcript.firstScreen = transcript.unwritten = transcript.open.textContent;
+    transcript.openLines = transcript.firstScreen.split('\n').length - 1;
+  }
 
   // The screen follows the output, as a terminal does, only while the user
   // is at its end: scrolled back, or with output selected, it stays where
@@ -119,6 +130,7 @@
   // was typed, and saying the line again after Enter is saying it twice.
   function show(text, heard = true) {
     if (text === '') return;
+    if (transcript.unwritten) text = writeFirstScreen(text, heard);
     transcript.pending += text;
     if (heard) transcript.unheard += text;
     // On an empty screen (a run's first words) there is nothing to batch
@@ -126,6 +138,24 @@
     // which in WebKit while the page is loading can be several frames.
     if (!transcript.open && !transcript.sealed.length) showPending();
     else if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);
+  }
+
+  // Returns what of text is not already on the screen. Text other than the
+  // first screen (which the program never writes, but a page must not show
+  // what a program did not write) replaces it.
+  function writeFirstScreen(text, heard) {
+    const expected = transcript.unwritten;
+    const length = Math.min(text.length, expected.length);
+    if (text.slice(0, length) === expected.slice(0, length)) {
+      transcript.unwritten = expected.slice(length);
+      if (heard) transcript.unheard += text.slice(0, length);
+      return text.slice(length);
+    }
+    const written = transcript.firstScreen.slice(0, transcript.firstScreen.length - expected.length);
+    transcript.unwritten = '';
+    transcript.open = null;
+    output.replaceChildren();
+    return written + text;
   }
 
   function appendToOpenBlock(text) {
@@ -205,7 +235,9 @@
 
   function clearTranscript() {
     cancelAnimationFrame(transcript.frame);
-    Object.assign(transcript, { pending: '', unheard: '', frame: 0, open: null, openLines: 0, sealed: [], sealedLines: 0 });
+    Object.assign(transcript, {
+      pending: '', unheard: '', frame: 0, open: null, openLines: 0, sealed: [], sealedLines: 0, unwritten: '',
+    });
     output.replaceChildren();
     spoken.replaceChildren();
     followAgain();
@@ -583,6 +615,7 @@
     });
   }
 
+  nameAnswer();
   startRun();
   answer.focus();
   keepForUseOffline();

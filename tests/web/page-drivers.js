@@ -88,8 +88,10 @@ class PuppeteerBrowser {
     return browser;
   }
   // watch: refuse every request beyond the page, and collect the page's errors.
-  async open(url, size, { watch = true } = {}) {
+  // slowdown: the processor slowed that many times (Chromium), as on a slow phone.
+  async open(url, size, { watch = true, slowdown = 1 } = {}) {
     const page = await this.newPage();
+    if (slowdown > 1 && this.engine === 'chromium') await page.emulateCPUThrottling(slowdown);
     const viewport = { width: size.width, height: size.height, deviceScaleFactor: size.scale || 1 };
     if (this.engine === 'chromium') Object.assign(viewport, { isMobile: !!size.touch, hasTouch: !!size.touch });
     await page.setViewport(viewport);

@@ -1082,6 +1082,13 @@ async function main() {
   const html = fs.readFileSync(pagePath, 'utf8');
   assert.ok(Buffer.byteLength(html) <= 1 << 20, `the page is ${Buffer.byteLength(html)} bytes, more than 1 MiB`);
   assert.ok(/<noscript>[^<]*<p[^>]*>[^<]*cannot start/.test(html), 'no <noscript> message');
+  // What the page shows before the program runs is what the program shows
+  // first: its screen up to the first prompt, as on a terminal.
+  const firstScreen = html.match(/<span id="output"><span>([^<]*)<\/span>/);
+  const unescape = (text) => text.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+  assert.ok(firstScreen, 'the page has no first screen written in');
+  assert.strictEqual(unescape(firstScreen[1]), golden.screen.slice(0, golden.screen.indexOf('-> ') + 3),
+                     'the first screen written into the page');
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-page-'));
   const browser = await drivers.launch(engine, binary, browserBinary);
   const failures = [];
