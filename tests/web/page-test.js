@@ -979,12 +979,12 @@ const scenarios = [
         if (document.readyState === 'complete') resolve();
         else addEventListener('load', resolve);
       }));
-      // The page's own first line comes within a frame or two of loading;
-      // two seconds is a generous wait for one that must never come.
-      await new Promise((resolve) => setTimeout(resolve, 2000));
-      const [shown, moduleRan] = await page.evaluate(
-        () => [document.getElementById('screen').textContent, typeof createQuillora === 'function']);
-      assert.strictEqual(shown, '', 'the changed script ran');
+      // The page's script would have run by the time the page has loaded,
+      // as the module's script before it did: it names the answer box after
+      // the first question at once (the first screen itself is in the page).
+      const [named, moduleRan] = await page.evaluate(
+        () => [document.getElementById('answer').getAttribute('aria-label'), typeof createQuillora === 'function']);
+      assert.strictEqual(named, 'Your answer', 'the changed script ran');
       assert.ok(moduleRan, "the module's script, unchanged, did not run");
       if (engine === 'chromium') {
         // Trusted Types: no HTML is ever written from a string.
