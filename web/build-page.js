@@ -11,6 +11,7 @@ const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { sealPage } = require('./content-policy');
+const { pageScript } = require('./page-script');
 
 const [webDir, moduleJs, moduleWasm, nodeCommand, output] = process.argv.slice(2);
 const read = (file) => fs.readFileSync(file, 'utf8');
@@ -29,7 +30,7 @@ const parts = {
   '/*PAGE_CSS*/': read(path.join(webDir, 'page.css')),
   '/*MODULE_WASM*/': fs.readFileSync(moduleWasm).toString('base64'),
   '/*MODULE_JS*/': script(read(moduleJs)),
-  '/*PAGE_JS*/': script(read(path.join(webDir, 'page.js'))),
+  '/*PAGE_JS*/': script(pageScript()),
 };
 let page = read(path.join(webDir, 'page.html'));
 for (const [marker, text] of Object.entries(parts)) {

@@ -1,16 +1,38 @@
 // Breaks on purpose, for the tests that show they fail when the page is
 // broken: each [from, to] must stand in the text exactly once, so that a
 // break that no longer matches the code fails loudly rather than testing
-// nothing.
+// nothing. `from` is code, matched as code is read: any run of blanks and
+// line breaks stands for any other (none included, beside punctuation), and
+// a trailing comma before a closing bracket is optional, so that reformatting
+// the page (another indentation or line width) changes no break.
 'use strict';
 const assert = require('assert');
 const { resealPage } = require('../../web/content-policy');
 
+const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+const word = /[\w$]/;
+
+function codePattern(from) {
+  const tokens = from.trim().split(/\s+/);
+  let source = '';
+  tokens.forEach((token, index) => {
+    if (index > 0) {
+      // Between two words a blank is needed; beside punctuation it may go.
+      const joins = word.test(tokens[index - 1].slice(-1)) && word.test(token[0]);
+      source += joins ? '\\s+' : '\\s*';
+    }
+    source += escape(token).replace(/\\([)\]}])/g, ',?\\s*\\$1');
+  });
+  return new RegExp(source, 'g');
+}
+
 function breakText(text, replacements, where) {
   let broken = text;
   for (const [from, to] of replacements) {
-    assert.strictEqual(broken.split(from).length, 2, `the break ${JSON.stringify(from)} is not in ${where} once`);
-    broken = broken.split(from).join(to);
+    const pattern = codePattern(from);
+    const found = broken.match(pattern) || [];
+    assert.strictEqual(found.length, 1, `the break ${JSON.stringify(from)} is not in ${where} once`);
+    broken = broken.replace(pattern, () => to);
   }
   return broken;
 }
@@ -19,15 +41,17 @@ function breakText(text, replacements, where) {
 // are: they run, and the break is what is tested.
 const breakPage = (html, replacements) => resealPage(breakText(html, replacements, 'the page'));
 
-// Runs check(changes) for each break [name, changes, engines] that applies to
-// engine; with the break built in, the check must fail. Says how each went,
-// and returns one line for each break the check passed with.
-async function expectBreaksToFail(engine, breaks, check) {
+// For each break [name, changes, engines] that applies to engine: build(changes)
+// makes the broken thing, and check(broken) must then fail. A break that no
+// longer matches fails the test at build, never counting as caught. Says how
+// each went, and returns one line for each break the check passed with.
+async function expectBreaksToFail(engine, breaks, build, check) {
   const passed = [];
   for (const [name, changes, engines] of breaks) {
     if (engines && !engines.includes(engine)) continue;
+    const broken = build(changes);
     try {
-      await check(changes);
+      await check(broken);
       passed.push(`${engine}: passed with ${name}`);
       console.log(`FAIL  ${engine}: passed with ${name}`);
     } catch (error) {

@@ -802,13 +802,12 @@ const scenarios = [
     async run(page) {
       await freshRun(page);
       await upToWeight(page);
+      // The answer is one text node here, and the caret a point in it.
       const caretAt = () => page.evaluate(() => {
         const box = document.getElementById('answer');
-        const range = getSelection().getRangeAt(0);
-        const before = document.createRange();
-        before.selectNodeContents(box);
-        before.setEnd(range.startContainer, range.startOffset);
-        return [box.textContent, before.toString().length];
+        const selection = getSelection();
+        const inText = box.childNodes.length === 1 && selection.anchorNode === box.firstChild && selection.isCollapsed;
+        return [box.textContent, inText ? selection.anchorOffset : null];
       });
       const putCaret = (at) => page.evaluate((offset) => {
         getSelection().collapse(document.getElementById('answer').firstChild, offset);
@@ -826,7 +825,7 @@ const scenarios = [
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n472\n0\n'));
     },
     breaks: [['setAnswer(fitToProgram(raw), fitToProgram(raw.slice(0, at)).length);', 'setAnswer(fitToProgram(raw), at);'],
-             ['setAnswer(rest, Math.max(0, rest.length - after));', 'setAnswer(rest);'],
+             ['caret: Math.max(0, rest.length - after)', 'caret: rest.length'],
              ['answer.textContent = raw.slice(at);\n      takeTyped(raw.slice(0, at), [0, 0]);',
               "answer.textContent = '';\n      takeTyped(raw, [0, 0]);"]],
   },
@@ -890,7 +889,7 @@ const scenarios = [
     // WebKit runs the program through every pasted answer before the key
     // that follows arrives, so there the run cannot be ended in mid-work.
     breakEngines: ['chromium', 'firefox'],
-    breaks: [['if (!this.over) show(decodeOutput(bytes));', 'show(decodeOutput(bytes));']],
+    breaks: [['if (!this.over) show(decodeOutput(bytes, ringBell));', 'show(decodeOutput(bytes));']],
   },
   {
     name: 'after hundreds of rockets a keystroke and a pasted rocket cost what they did at first',

@@ -186,7 +186,7 @@ async function hearSession(pageFile, home) {
 
 // Each break, built into a copy of the page, must make the session fail.
 const breaks = [
-  ['the transcript as the live region', [['<span id="output"></span>', '<span id="output" role="log"></span>'],
+  ['the transcript as the live region', [['<span id="output">', '<span id="output" role="log">'],
                                          ['<div id="spoken" role="log">', '<div id="spoken">']]],
   // Firefox tells of each block apart, the same text or not.
   ['a question asked again not marked', [['? `${text} ` : text', '? text : text']], ['chromium']],
@@ -224,9 +224,9 @@ async function main() {
     console.log(`ok    ${engine}: Orca says each answer's new output once, and the question with the answer box`);
     if (checkBreaks) {
       const html = fs.readFileSync(pagePath, 'utf8');
-      failures = await expectBreaksToFail(engine, breaks, (replacements) => {
-        const file = path.join(home, 'broken.html');
-        fs.writeFileSync(file, breakPage(html, replacements));
+      const file = path.join(home, 'broken.html');
+      failures = await expectBreaksToFail(engine, breaks, (replacements) => breakPage(html, replacements), (broken) => {
+        fs.writeFileSync(file, broken);
         return hearSession(file, home);
       });
     }

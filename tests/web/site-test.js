@@ -171,8 +171,8 @@ async function main() {
           const change = [[from, to]];
           broken.set(file, Buffer.from(file === 'index.html' ? breakPage(text, change) : breakText(text, change, file)));
         }
-        return checkSite(browser, broken);
-      });
+        return broken;
+      }, (broken) => checkSite(browser, broken));
     }
   } finally {
     await browser.close();

@@ -31,6 +31,7 @@ const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const drivers = require('./page-drivers');
+const { pageParts } = require('../../web/page-script');
 const { startWatchedRun } = require('./watched-run');
 
 const SEED = 20261218;
@@ -165,10 +166,11 @@ function makeSession(random) {
 
 // ---- The terminal's side ----
 
-const byteValues = Uint8Array.from({ length: 256 }, (_, i) => i);
-const macRoman = new TextDecoder('macintosh').decode(byteValues);
-const byteOf = new Map([...macRoman].map((character, byte) => [character, byte]));
-const encode = (text) => [...text.normalize('NFC')].map((c) => (byteOf.has(c) ? byteOf.get(c) : 0x3f));
+// A terminal set to Mac OS Roman sends each character as its byte there, '?'
+// where it has none: the page's own table, both ways.
+const charset = pageParts('macRoman', 'encode');
+const macRoman = charset.macRoman;
+const encode = (text) => charset.encode(text.normalize('NFC'));
 
 const keyBytes = { Enter: [0x0d], Backspace: [0x7f], 'Control+d': [0x04], 'Control+c': [0x03] };
 

@@ -1,0 +1,20 @@
+// The answer box's name, from what the screen shows before it.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { pageParts } = require('../../../web/page-script');
+
+const { answerName } = pageParts('answerName');
+
+test('the answer box is named after the question it answers', () => {
+  const cases = [
+    ["Banner\n\n\nDo you want an X-form or circular 'chute?(x/c) -> ",
+     "Do you want an X-form or circular 'chute?(x/c) ->"],
+    ['Your 2.50 pound rocket needs ...\n\nCalculate a parachute size for another rocket?\n(y/n) -> ',
+     'Calculate a parachute size for another rocket? (y/n) ->'],
+    ['No question here\n(y/n) -> ', '(y/n) ->'],
+    ['The end of a line\n', ''],
+    ['', ''],
+  ];
+  for (const [shown, name] of cases) assert.strictEqual(answerName(shown), name, JSON.stringify(shown));
+});
