@@ -892,69 +892,65 @@ const scenarios = [
     breaks: [['if (!this.over) show(decodeOutput(bytes, ringBell));', 'show(decodeOutput(bytes));']],
   },
   {
-    name: 'after hundreds of rockets a keystroke and a pasted rocket cost what they did at first',
+    // What keeps the cost of a keystroke and of a pasted rocket flat after
+    // hundreds of rockets, checked as the transcript grows: finished lines
+    // sealed into blocks that are laid out apart and skipped out of view,
+    // each frame's output one node however many writes it took, the oldest
+    // blocks dropped past the scrollback, the screen reader's region one
+    // block. (What it costs in time is bench/web-long-use's.)
+    name: 'after hundreds of rockets the screen is still made of a bounded number of blocks laid out apart',
     async run(page) {
       await freshRun(page);
-      // In the page: the time to type a character into the answer and lay
-      // the screen out, and to paste rockets and see them through to the
-      // next prompt, both in ms.
-      const keystroke = () => page.evaluate(() => {
-        const box = document.getElementById('answer');
-        box.focus();
-        const start = performance.now();
-        for (let i = 0; i < 40; i++) {
-          document.execCommand('insertText', false, '1');
-          document.getElementById('screen').getBoundingClientRect();
-          box.getClientRects();
-        }
-        const time = (performance.now() - start) / 40;
-        box.textContent = '';
-        getSelection().collapse(box, 0);
-        return time;
-      });
-      // Pasted as the driver pastes (Chromium's own insertText; execCommand
-      // there would insert line by line, far slower than any real paste).
       const paste = async (rockets) => {
         const input = 'c\ny\n40\ny\ny\n'.repeat(rockets);
         const until = (await handed(page)).length + input.length;
-        await page.evaluate(() => { window.pasteBegan = performance.now(); });
         await page.insertText(input);
-        // The program works through a paste before the next frame, which
-        // shows what it wrote: the frame after it has read all is the end.
-        return page.evaluate((bytes, count) => new Promise((resolve) => {
-          const check = () => {
-            if (window.handed.length >= bytes) resolve((performance.now() - window.pasteBegan) / count);
-            else requestAnimationFrame(check);
-          };
-          requestAnimationFrame(check);
-        }), until, rockets);
+        await pollUntil(async () => (await handed(page)).length >= until &&
+                                    (await screenText(page)).endsWith(prompts.kind), {
+          timeout: patience * 2,
+          interval: 50,
+          failure: async () => `the paste did not come through to the next prompt:\n${(await screenText(page)).slice(-300)}`,
+        });
       };
-      const firstKeystroke = await keystroke();
-      const firstPaste = await paste(50);
-      // Flat within a generous factor, with a floor for timers that count
-      // whole milliseconds (Firefox). Checked as the transcript grows, so a
-      // page whose cost grows with it fails early rather than slowly.
-      const costs = [firstPaste];
-      for (let rockets = 100; rockets <= 700; rockets += 50) {
-        costs.push(await paste(50));
-        assert.ok(costs[costs.length - 1] <= 4 * firstPaste + 10,
-                  `a pasted rocket costs more as the transcript grows (ms, 50 rockets at a time): ${costs.join(' ')}`);
-        if (rockets === 350) {
-          const laterKeystroke = await keystroke();
-          console.log(`      ${engine}: keystroke ${firstKeystroke.toFixed(2)} -> ${laterKeystroke.toFixed(2)} ms ` +
-                      `after ${rockets} rockets`);
-          assert.ok(laterKeystroke <= 4 * firstKeystroke + 2,
-                    `a keystroke grew with the transcript: ${firstKeystroke} -> ${laterKeystroke} ms`);
+      const shape = () => page.evaluate(() => {
+        const output = document.getElementById('output');
+        const blocks = [...output.children];
+        const sealed = blocks.filter((block) => block.classList.contains('lines'));
+        const style = sealed.length ? getComputedStyle(sealed[0]) : null;
+        const lines = (block) => block.textContent.split('\n').length - 1;
+        return {
+          blocks: blocks.length,
+          sealed: sealed.length,
+          open: blocks.length - sealed.length,
+          openLines: blocks.length > sealed.length ? lines(blocks[blocks.length - 1]) : 0,
+          nodes: output.querySelectorAll('*').length + [...blocks].reduce((n, b) => n + b.childNodes.length, 0),
+          lines: output.textContent.split('\n').length,
+          laidOutApart: !style || (/content|paint/.test(style.contain) && style.contentVisibility === 'auto'),
+          spoken: document.getElementById('spoken').childNodes.length,
+          banner: output.textContent.startsWith('Quillora'),
+        };
+      });
+      let previous = null;
+      for (let rockets = 50; rockets <= 700; rockets += 50) {
+        await paste(50);
+        const now = await shape();
+        const why = `after ${rockets} rockets: ${JSON.stringify(now)}`;
+        assert.ok(now.open <= 1 && now.openLines < 32, `lines not sealed into blocks, ${why}`);
+        assert.ok(now.laidOutApart, `the blocks are not laid out apart, ${why}`);
+        // A paste is worked through before the next frame: its output is a
+        // node or two, not one a write.
+        assert.ok(now.nodes <= 3 * now.blocks + 4, `a node for every write, ${why}`);
+        assert.ok(now.lines <= 10000 + 200, `the screen keeps more than its scrollback, ${why}`);
+        assert.ok(now.spoken <= 1, `the screen reader's region keeps ${now.spoken} blocks, ${why}`);
+        if (previous && rockets > 650) {
+          assert.ok(now.blocks <= previous.blocks + 1, `the blocks keep growing past the scrollback, ${why}`);
+          assert.ok(!now.banner, `the oldest lines are kept past the scrollback, ${why}`);
         }
+        previous = now;
       }
-      console.log(`      ${engine}: a pasted rocket, 50 at a time: ${costs.map((c) => c.toFixed(2)).join(' ')} ms`);
-      // Past a terminal's scrollback (700 rockets: about 12 000 lines) the
-      // oldest lines go; the latest stay, and the program is still handed
-      // exactly what is typed.
-      const lines = await page.evaluate(() => document.getElementById('output').textContent.split('\n').length);
-      assert.ok(lines <= 10000 + 200, `the transcript keeps ${lines} lines`);
-      // (Each prompt is on the screen many times over by now: the end of the
-      // screen is what tells that this rocket's result has come.)
+      // The latest stay, and the program is still handed exactly what is
+      // typed. (Each prompt is on the screen many times over by now: the end
+      // of the screen is what tells that this rocket's result has come.)
       const handedBefore = (await handed(page)).length;
       for (const key of ['c', 'y', '40']) await answer(page, key);
       await waitFor(page, (shown) => shown.endsWith(
@@ -965,7 +961,9 @@ const scenarios = [
     sizes: ['desktop'],
     breaks: [['if (transcript.openLines >= linesPerBlock) sealOpenBlock();', ''],
              ['if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);',
-              'showPending();']],
+              'showPending();'],
+             ['while (transcript.sealedLines > scrollbackLines) {', 'while (false) {']],
+    separateBreaks: true,
   },
   {
     name: 'a page whose script was changed after it was built does not run it',
@@ -1113,15 +1111,28 @@ async function main() {
       for (const scenario of chosen) {
         if (scenario.engines && !scenario.engines.includes(engine)) continue;
         if (scenario.breakEngines && !scenario.breakEngines.includes(engine)) continue;
-        const broken = breakPage(html, scenario.breaks);
-        const size = scenario.breakSize || (scenario.sizes || ['desktop'])[0];
-        try {
-          await runScenario(browser, scenario, broken, size, folder);
-          failures.push(`${engine} ${size}: ${scenario.name}: passed with the page broken on purpose`);
-          console.log(`FAIL  ${engine} ${size}: ${scenario.name}: passed with the page broken on purpose`);
-        } catch (error) {
-          console.log(`ok    ${engine} ${size}: ${scenario.name}: fails when broken ` +
-                      `(${error.message.split('\n')[0].slice(0, 100)})`);
+        // The replacements make one break, or (separateBreaks) one each.
+        const sets = scenario.separateBreaks ? scenario.breaks.map((change) => [change]) : [scenario.breaks];
+        for (const changes of sets) {
+          const broken = breakPage(html, changes);
+          const size = scenario.breakSize || (scenario.sizes || ['desktop'])[0];
+          const which = `${engine} ${size}: ${scenario.name}` +
+                        (sets.length > 1 ? ` (break: ${changes[0][0].slice(0, 50)})` : '');
+          try {
+            await runScenario(browser, scenario, broken, size, folder);
+            failures.push(`${which}: passed with the page broken on purpose`);
+            console.log(`FAIL  ${which}: passed with the page broken on purpose`);
+          } catch (error) {
+            // Only a check that fails counts: an error of the harness (a
+            // browser that went away, a script of the test's that threw)
+            // shows nothing about the page.
+            if (!(error instanceof assert.AssertionError)) {
+              failures.push(`${which}: broken on purpose, failed for another reason: ${error.message}`);
+              console.log(`FAIL  ${which}: broken on purpose, failed for another reason\n${error.stack}`);
+            } else {
+              console.log(`ok    ${which}: fails when broken (${error.message.split('\n')[0].slice(0, 100)})`);
+            }
+          }
         }
       }
     }
