@@ -40,3 +40,16 @@ foreach(engine IN LISTS QUILLORA_ENGINES)
     ENVIRONMENT "NODE_PATH=${npm_dir}/node_modules")
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/screen-reader-test.cmake)
+
+# The JavaScript held to its formatter (Prettier, .prettierrc.json) and its
+# linter (ESLint, eslint.config.cjs), as the C++ is to clang-format: the
+# versions the lock file pins.
+set(javascript web/*.js tests/web/*.js tests/web/units/*.js bench/*.js eslint.config.cjs)
+add_test(NAME javascript_format
+         COMMAND ${npm_dir}/node_modules/.bin/prettier --check ${javascript}
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+add_test(NAME javascript_lint
+         COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${npm_dir}/node_modules
+                 ${npm_dir}/node_modules/.bin/eslint --max-warnings 0 ${javascript}
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+set_tests_properties(javascript_format javascript_lint PROPERTIES TIMEOUT 120)
