@@ -6,7 +6,14 @@
 const js = require('@eslint/js');
 const globals = require('globals');
 
-const pageFiles = ['web/charset.js', 'web/transcript.js', 'web/spoken.js', 'web/answer.js', 'web/run.js', 'web/page.js'];
+const pageFiles = [
+  'web/charset.js',
+  'web/transcript.js',
+  'web/spoken.js',
+  'web/answer.js',
+  'web/run.js',
+  'web/page.js',
+];
 
 module.exports = [
   js.configs.recommended,
@@ -25,7 +32,11 @@ module.exports = [
     // Each file uses what the others declare, and declares what they use,
     // inside the one function that holds them all (so `screen` is the
     // page's own, not the window's).
-    rules: { 'no-undef': 'off', 'no-unused-vars': 'off', 'no-redeclare': ['error', { builtinGlobals: false }] },
+    rules: {
+      'no-undef': 'off',
+      'no-unused-vars': 'off',
+      'no-redeclare': ['error', { builtinGlobals: false }],
+    },
   },
   {
     // Emscripten's module object, which this file is put in front of.

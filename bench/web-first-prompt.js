@@ -59,9 +59,16 @@ async function offlineApp(browser, files) {
   const page = await browser.open(url, { width: 1280, height: 800 }, { watch: false });
   // Once the worker is ready, a reload is under its control.
   const poll = (fn) => pollUntil(() => page.evaluate(fn), { timeout: 20000 }).catch(() => false);
-  await poll(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
-                                 new Promise((resolve) => setTimeout(() => resolve(false), 500))]));
-  await page.evaluate(() => { window.beforeReload = true; setTimeout(() => location.reload()); });
+  await poll(() =>
+    Promise.race([
+      navigator.serviceWorker.ready.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 500)),
+    ]),
+  );
+  await page.evaluate(() => {
+    window.beforeReload = true;
+    setTimeout(() => location.reload());
+  });
   await poll(() => !window.beforeReload && document.readyState === 'complete');
   const controlled = await poll(() => navigator.serviceWorker.controller !== null);
   if (!controlled) throw new Error('the worker never took control of the app');
@@ -80,8 +87,8 @@ async function main() {
   // The floor: the same page, whose first screen is written in, without its
   // scripts and module.
   const floor = path.join(folder, 'floor.html');
-  const floored = (text0) => watched(text0)
-    .replace(/<script type="application\/octet-stream"[\s\S]*<\/script>\n/, '');
+  const floored = (text0) =>
+    watched(text0).replace(/<script type="application\/octet-stream"[\s\S]*<\/script>\n/, '');
   fs.writeFileSync(floor, floored(html));
   // The app: the site with the watch in its page, and the floor beside it,
   // kept by the worker as well.
@@ -89,12 +96,20 @@ async function main() {
   const index = site.get('index.html').toString();
   site.set('index.html', Buffer.from(watched(index)));
   site.set('floor.html', Buffer.from(floored(index)));
-  site.set('service-worker.js', Buffer.from(site.get('service-worker.js').toString()
-    .replace('const files = [', 'const files = ["floor.html",')));
-  console.log(`page ${fs.statSync(pagePath).size} bytes; floor ${fs.statSync(floor).size} bytes; ` +
-              `medians in ms of ${runs} warm and ${freshRuns} fresh-profile opens`);
-  console.log('engine     from disk: page  floor  ratio   app offline: page  floor  ratio   ' +
-              'fresh: page  floor  ratio');
+  site.set(
+    'service-worker.js',
+    Buffer.from(
+      site.get('service-worker.js').toString().replace('const files = [', 'const files = ["floor.html",'),
+    ),
+  );
+  console.log(
+    `page ${fs.statSync(pagePath).size} bytes; floor ${fs.statSync(floor).size} bytes; ` +
+      `medians in ms of ${runs} warm and ${freshRuns} fresh-profile opens`,
+  );
+  console.log(
+    'engine     from disk: page  floor  ratio   app offline: page  floor  ratio   ' +
+      'fresh: page  floor  ratio',
+  );
   try {
     for (const named of engines) {
       const [engine, binaries] = named.split('=');
@@ -102,7 +117,7 @@ async function main() {
       const times = { page: [], floor: [], appPage: [], appFloor: [], freshPage: [], freshFloor: [] };
       const browser = await drivers.launch(engine, binary, browserBinary);
       try {
-        await firstPrompt(browser, `file://${page}`);  // the browser's own start-up, not counted
+        await firstPrompt(browser, `file://${page}`); // the browser's own start-up, not counted
         for (let i = 0; i < Number(runs); i++) {
           times.page.push(await firstPrompt(browser, `file://${page}`));
           times.floor.push(await firstPrompt(browser, `file://${floor}`));
@@ -126,7 +141,10 @@ async function main() {
         await appBrowser.close();
       }
       for (let i = 0; i < Number(freshRuns); i++) {
-        for (const [kind, file] of [['freshPage', page], ['freshFloor', floor]]) {
+        for (const [kind, file] of [
+          ['freshPage', page],
+          ['freshFloor', floor],
+        ]) {
           const fresh = await drivers.launch(engine, binary, browserBinary);
           try {
             times[kind].push(await firstPrompt(fresh, `file://${file}`));
@@ -135,11 +153,14 @@ async function main() {
           }
         }
       }
-      const columns = [['page', 'floor', 15], ['appPage', 'appFloor', 19], ['freshPage', 'freshFloor', 13]]
-        .map(([p, f, width]) => {
-          const [mp, mf] = [median(times[p]), median(times[f])];
-          return `${mp.toFixed(0).padStart(width)} ${mf.toFixed(0).padStart(6)} ${(mp / mf).toFixed(1).padStart(6)}`;
-        });
+      const columns = [
+        ['page', 'floor', 15],
+        ['appPage', 'appFloor', 19],
+        ['freshPage', 'freshFloor', 13],
+      ].map(([p, f, width]) => {
+        const [mp, mf] = [median(times[p]), median(times[f])];
+        return `${mp.toFixed(0).padStart(width)} ${mf.toFixed(0).padStart(6)} ${(mp / mf).toFixed(1).padStart(6)}`;
+      });
       console.log(`${engine.padEnd(10)} ${columns.join(' ')}`);
     }
   } finally {

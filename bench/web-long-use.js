@@ -11,37 +11,45 @@ const { pollUntil } = require('../tests/web/poll');
 
 const [pagePath, ...engines] = process.argv.slice(2);
 
-const keystroke = (page) => page.evaluate(() => {
-  const box = document.getElementById('answer');
-  box.focus();
-  const start = performance.now();
-  for (let i = 0; i < 40; i++) {
-    document.execCommand('insertText', false, '1');
-    document.getElementById('screen').getBoundingClientRect();
-    box.getClientRects();
-  }
-  const time = (performance.now() - start) / 40;
-  box.textContent = '';
-  getSelection().collapse(box, 0);
-  return time;
-});
+const keystroke = (page) =>
+  page.evaluate(() => {
+    const box = document.getElementById('answer');
+    box.focus();
+    const start = performance.now();
+    for (let i = 0; i < 40; i++) {
+      document.execCommand('insertText', false, '1');
+      document.getElementById('screen').getBoundingClientRect();
+      box.getClientRects();
+    }
+    const time = (performance.now() - start) / 40;
+    box.textContent = '';
+    getSelection().collapse(box, 0);
+    return time;
+  });
 
 // Pasted as the drivers paste (Chromium's own insertText: execCommand there
 // would insert line by line, far slower than any real paste).
 async function paste(page, rockets) {
   const input = 'c\ny\n40\ny\ny\n'.repeat(rockets);
   const until = (await page.evaluate(() => window.handed.length)) + input.length;
-  await page.evaluate(() => { window.pasteBegan = performance.now(); });
+  await page.evaluate(() => {
+    window.pasteBegan = performance.now();
+  });
   await page.insertText(input);
   // The program works through a paste before the next frame, which shows
   // what it wrote: the frame after it has read all is the end.
-  return page.evaluate((bytes, count) => new Promise((resolve) => {
-    const check = () => {
-      if (window.handed.length >= bytes) resolve((performance.now() - window.pasteBegan) / count);
-      else requestAnimationFrame(check);
-    };
-    requestAnimationFrame(check);
-  }), until, rockets);
+  return page.evaluate(
+    (bytes, count) =>
+      new Promise((resolve) => {
+        const check = () => {
+          if (window.handed.length >= bytes) resolve((performance.now() - window.pasteBegan) / count);
+          else requestAnimationFrame(check);
+        };
+        requestAnimationFrame(check);
+      }),
+    until,
+    rockets,
+  );
 }
 
 async function main() {
@@ -62,8 +70,10 @@ async function main() {
         costs.push(await paste(page, 50));
         if (rockets === 350) later = await keystroke(page);
       }
-      console.log(`${engine.padEnd(10)} ${first.toFixed(2).padStart(16)} ${later.toFixed(2).padStart(10)}   ` +
-                  costs.map((cost) => cost.toFixed(2)).join(' '));
+      console.log(
+        `${engine.padEnd(10)} ${first.toFixed(2).padStart(16)} ${later.toFixed(2).padStart(10)}   ` +
+          costs.map((cost) => cost.toFixed(2)).join(' '),
+      );
     } finally {
       await browser.close();
     }

@@ -45,7 +45,8 @@ function takeTyped(text, [start, end] = caretOffsets()) {
   // caret, which can cost the browser a layout.
   if (lines.length) setAnswer('');
   for (const line of lines) {
-    if (run) run.enter(line); else newRun();
+    if (run) run.enter(line);
+    else newRun();
   }
   setAnswer(rest, caret);
 }
@@ -103,6 +104,5 @@ function fitBrowsersEdit(event) {
 // phone's), unless it is selecting text to copy.
 function giveAnswerTheKeyboard() {
   answer.focus();
-  setAnswer(answer.textContent);  // the caret at the end of the answer
+  setAnswer(answer.textContent); // the caret at the end of the answer
 }
-

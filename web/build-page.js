@@ -20,7 +20,9 @@ const script = (text) => text.replace(/<\/script/gi, '<\\/script');
 
 // Everything the program writes before it first reads: up to its first
 // prompt, with no input at all.
-const written = new TextDecoder('macintosh').decode(execFileSync(process.execPath, [nodeCommand], { input: '' }));
+const written = new TextDecoder('macintosh').decode(
+  execFileSync(process.execPath, [nodeCommand], { input: '' }),
+);
 const prompt = written.indexOf('-> ');
 if (prompt < 0) throw new Error(`the program asks nothing: ${JSON.stringify(written)}`);
 const html = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
@@ -34,7 +36,7 @@ const parts = {
 };
 let page = read(path.join(webDir, 'page.html'));
 for (const [marker, text] of Object.entries(parts)) {
-  page = page.split(marker).join(text);  // split/join: no $ patterns as in replace()
+  page = page.split(marker).join(text); // split/join: no $ patterns as in replace()
 }
 page = sealPage(page);
 fs.writeFileSync(output, page);

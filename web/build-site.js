@@ -9,7 +9,7 @@ const fs = require('fs');
 const path = require('path');
 
 const [pageHtml, webDir, iconsDir, siteDir] = process.argv.slice(2);
-const colour = '#0b57d0';  // the icon's: it sits with either colour scheme
+const colour = '#0b57d0'; // the icon's: it sits with either colour scheme
 
 const appHead = `<link rel="manifest" href="manifest.webmanifest">
 <link rel="apple-touch-icon" href="apple-touch-icon.png">
@@ -50,9 +50,13 @@ const names = [...site.keys()].sort();
 const hash = crypto.createHash('sha256');
 for (const name of names) hash.update(`${name}\0`).update(site.get(name)).update('\0');
 const release = hash.digest('hex').slice(0, 16);
-const worker = fs.readFileSync(path.join(webDir, 'service-worker.js'), 'utf8')
-  .split("'/*RELEASE*/'").join(JSON.stringify(release))
-  .split('/*FILES*/[]').join(JSON.stringify(names));
+const worker = fs
+  .readFileSync(path.join(webDir, 'service-worker.js'), 'utf8')
+  .split("'/*RELEASE*/'")
+  .join(JSON.stringify(release))
+  .replace(/\/\*FILES\*\/\s*\[\]/, () => JSON.stringify(names));
+if (!worker.includes(JSON.stringify(names)))
+  throw new Error('service-worker.js has no /*FILES*/ [] to fill in');
 site.set('service-worker.js', worker);
 
 fs.rmSync(siteDir, { recursive: true, force: true });

@@ -37,4 +37,3 @@ function fitToProgram(text) {
   }
   return result;
 }
-

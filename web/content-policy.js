@@ -20,15 +20,19 @@ function hashesOf(html) {
 // The page with its policy's placeholders filled in.
 function sealPage(html) {
   const { scripts, styles } = hashesOf(html);
-  return html.split('/*SCRIPT_HASHES*/').join(scripts.join(' '))
-    .split('/*STYLE_HASHES*/').join(styles.join(' '));
+  return html
+    .split('/*SCRIPT_HASHES*/')
+    .join(scripts.join(' '))
+    .split('/*STYLE_HASHES*/')
+    .join(styles.join(' '));
 }
 
 // A sealed page after a change to its scripts or styles (one added, one
 // changed), with its policy naming them as they now are.
 function resealPage(html) {
   const { scripts, styles } = hashesOf(html);
-  return html.replace(/script-src (?:'sha256-[^']+' )+/, () => `script-src ${scripts.join(' ')} `)
+  return html
+    .replace(/script-src (?:'sha256-[^']+' )+/, () => `script-src ${scripts.join(' ')} `)
     .replace(/style-src (?:'sha256-[^']+' ?)+;/, () => `style-src ${styles.join(' ')};`);
 }
 

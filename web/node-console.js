@@ -21,7 +21,7 @@ Module.quillora = (() => {
     try {
       if (fs.readlinkSync(`/proc/self/fd/${fd}`) !== '/dev/null') return false;
       const flags = /^flags:\s*([0-7]+)/m.exec(fs.readFileSync(`/proc/self/fdinfo/${fd}`, 'utf8'));
-      return flags !== null && (parseInt(flags[1], 8) & 3) === 2;  // O_RDWR
+      return flags !== null && (parseInt(flags[1], 8) & 3) === 2; // O_RDWR
     } catch (error) {
       return false;
     }
@@ -39,7 +39,7 @@ Module.quillora = (() => {
         if (error.code === 'EAGAIN') {
           Atomics.wait(pause, 0, 0, 5);
         } else if (error.code === 'EOF') {
-          return 0;  // Windows' way of saying the pipe has ended
+          return 0; // Windows' way of saying the pipe has ended
         } else if (error.code === 'EPIPE' && fd === 1) {
           // The reader has gone. The native program dies of SIGPIPE there;
           // node ignores that signal, so end as a shell would see the native
@@ -64,9 +64,9 @@ Module.quillora = (() => {
       return retry(fd, () => fs.writeSync(fd, bytes, 0, bytes.length, null));
     },
     isConsole: () => !closed[1] && tty.isatty(1),
-    discardTypeAhead() {},  // node cannot reach the terminal's queue
+    discardTypeAhead() {}, // node cannot reach the terminal's queue
     endRun(status) {
-      process.exitCode = status;  // the process ends once nothing is left to do
+      process.exitCode = status; // the process ends once nothing is left to do
     },
   };
 })();

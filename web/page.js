@@ -101,7 +101,9 @@ answer.addEventListener('beforeinput', (event) => {
     // the caret) is no answer: the text is taken as it was inserted.
     uncancelled = { text, before: answer.textContent, at: caretOffsets() };
     // Its input event comes in this same task, if the browser puts it in.
-    setTimeout(() => { uncancelled = null; });
+    setTimeout(() => {
+      uncancelled = null;
+    });
   }
 });
 answer.addEventListener('input', (event) => {
@@ -131,14 +133,19 @@ screen.addEventListener('click', () => {
 // Keys typed while nothing that takes keys has the focus (after a click on
 // the heading, the instructions or the margin, or a selection of output)
 // are typed into the answer, not lost.
-const takesKeys = 'button, a, input, [tabindex], [contenteditable="true"], [contenteditable="plaintext-only"]';
-document.addEventListener('keydown', (event) => {
-  const focused = document.activeElement;
-  if (focused === answer || (focused && focused !== document.body && focused.matches(takesKeys))) return;
-  if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
-  if (event.key.length !== 1 && event.key !== 'Enter' && event.key !== 'Backspace') return;
-  giveAnswerTheKeyboard();
-}, true);
+const takesKeys =
+  'button, a, input, [tabindex], [contenteditable="true"], [contenteditable="plaintext-only"]';
+document.addEventListener(
+  'keydown',
+  (event) => {
+    const focused = document.activeElement;
+    if (focused === answer || (focused && focused !== document.body && focused.matches(takesKeys))) return;
+    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
+    if (event.key.length !== 1 && event.key !== 'Enter' && event.key !== 'Backspace') return;
+    giveAnswerTheKeyboard();
+  },
+  true,
+);
 newRunButton.addEventListener('click', () => {
   newRun();
   answer.focus();

@@ -59,9 +59,11 @@ let failed = false;
 function reportCannotStart(error) {
   if (failed) return;
   failed = true;
-  reportTrouble('Quillora cannot start in this browser: it needs WebAssembly, which this browser ' +
-                `does not run here (${error && error.message ? error.message : error}). ` +
-                'A current Chrome, Edge, Firefox or Safari runs it.');
+  reportTrouble(
+    'Quillora cannot start in this browser: it needs WebAssembly, which this browser ' +
+      `does not run here (${error && error.message ? error.message : error}). ` +
+      'A current Chrome, Edge, Firefox or Safari runs it.',
+  );
   answer.contentEditable = 'false';
   newRunButton.disabled = true;
 }
@@ -70,12 +72,12 @@ function reportCannotStart(error) {
 // run reaches the next.
 class Run {
   constructor() {
-    this.ready = [];        // bytes handed to the program but not yet read
-    this.ended = false;     // Ctrl-D on an empty line: the next read gets end of input
-    this.wake = null;       // resolves the read that is waiting, if one is
-    this.over = false;      // ended by Ctrl-C or a new run: the module is abandoned
-    this.paused = false;    // the program waits for Enter before it ends
-    this.answered = false;  // ...and got it
+    this.ready = []; // bytes handed to the program but not yet read
+    this.ended = false; // Ctrl-D on an empty line: the next read gets end of input
+    this.wake = null; // resolves the read that is waiting, if one is
+    this.over = false; // ended by Ctrl-C or a new run: the module is abandoned
+    this.paused = false; // the program waits for Enter before it ends
+    this.answered = false; // ...and got it
     // The module's side of the console: the object src/console_web.cc
     // calls as Module.quillora (node-console.js is node's).
     // - read(fd, size): resolves to up to size bytes (a Uint8Array) once
@@ -93,7 +95,9 @@ class Run {
     this.console = {
       read: async (fd, size) => {
         while (this.ready.length === 0 && !this.ended) {
-          await new Promise((resolve) => { this.wake = resolve; });
+          await new Promise((resolve) => {
+            this.wake = resolve;
+          });
           this.wake = null;
         }
         if (this.ready.length === 0) {
@@ -112,7 +116,8 @@ class Run {
         if (run !== this) return;
         // A page has no window to close: the Enter that ends the pause
         // starts the next run at once.
-        if (this.answered) newRun(); else offerNewRun();
+        if (this.answered) newRun();
+        else offerNewRun();
       },
       discardTypeAhead: () => {
         this.ready = [];
@@ -124,7 +129,7 @@ class Run {
 
   // Hands bytes to the program, waking the read that waits for them.
   hand(bytes) {
-    for (const byte of bytes) this.ready.push(byte);  // a long pasted line may be large
+    for (const byte of bytes) this.ready.push(byte); // a long pasted line may be large
     if (this.wake) this.wake();
   }
 
@@ -133,7 +138,8 @@ class Run {
     this.hand([...encode(line), 0x0a]);
   }
 
-  endOfLine(line) {  // Ctrl-D: as a terminal does, the line so far, no line break
+  endOfLine(line) {
+    // Ctrl-D: as a terminal does, the line so far, no line break
     if (line === '') {
       this.ended = true;
       if (this.wake) this.wake();
@@ -149,7 +155,7 @@ class Run {
   }
 }
 
-let run = null;  // the run in progress
+let run = null; // the run in progress
 
 function startRun() {
   // Without WebAssembly at all the module's script cannot even be called;
@@ -159,7 +165,8 @@ function startRun() {
   createQuillora({
     quillora: run.console,
     instantiateWasm(imports, receive) {
-      compiled.then((module) => WebAssembly.instantiate(module, imports))
+      compiled
+        .then((module) => WebAssembly.instantiate(module, imports))
         .then((instance) => receive(instance))
         .catch(reportCannotStart);
       return {};

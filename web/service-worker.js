@@ -13,28 +13,32 @@
 
 // Filled in by build-site.js: the release's hash, and the site's files.
 const release = '/*RELEASE*/';
-const files = /*FILES*/[];
+const files = /*FILES*/ [];
 
 // Several copies of the app on one origin (at different paths) keep apart.
 const cacheName = `quillora ${self.registration.scope} ${release}`;
 const ours = (name) => name.startsWith(`quillora ${self.registration.scope} `);
 
 self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    const cache = await caches.open(cacheName);
-    // Past any HTTP cache: a release's files come from the host as they are now.
-    await cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })));
-    await self.skipWaiting();
-  })());
+  event.waitUntil(
+    (async () => {
+      const cache = await caches.open(cacheName);
+      // Past any HTTP cache: a release's files come from the host as they are now.
+      await cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })));
+      await self.skipWaiting();
+    })(),
+  );
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil((async () => {
-    for (const name of await caches.keys()) {
-      if (ours(name) && name !== cacheName) await caches.delete(name);
-    }
-    await self.clients.claim();
-  })());
+  event.waitUntil(
+    (async () => {
+      for (const name of await caches.keys()) {
+        if (ours(name) && name !== cacheName) await caches.delete(name);
+      }
+      await self.clients.claim();
+    })(),
+  );
 });
 
 const cannotOpen = `<!DOCTYPE html>

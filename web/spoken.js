@@ -41,4 +41,3 @@ function answerName(text) {
   }
   return name;
 }
-

@@ -12,12 +12,12 @@
 const linesPerBlock = 32;
 const scrollbackLines = 10000;
 const transcript = {
-  pending: '',   // written, not yet shown
-  unheard: '',   // of that, what a screen reader is to say
-  frame: 0,      // the frame that will show it
-  open: null,    // the block being filled: inline, right before the answer
+  pending: '', // written, not yet shown
+  unheard: '', // of that, what a screen reader is to say
+  frame: 0, // the frame that will show it
+  open: null, // the block being filled: inline, right before the answer
   openLines: 0,
-  sealed: [],    // [block, lines] of the finished blocks, oldest first
+  sealed: [], // [block, lines] of the finished blocks, oldest first
   sealedLines: 0,
   // The program's first screen, written into the page when it was built
   // so that it shows before the module has even compiled; as the program
@@ -133,7 +133,14 @@ function sealOpenBlock() {
 function clearTranscript() {
   cancelAnimationFrame(transcript.frame);
   Object.assign(transcript, {
-    pending: '', unheard: '', frame: 0, open: null, openLines: 0, sealed: [], sealedLines: 0, unwritten: '',
+    pending: '',
+    unheard: '',
+    frame: 0,
+    open: null,
+    openLines: 0,
+    sealed: [],
+    sealedLines: 0,
+    unwritten: '',
   });
   output.replaceChildren();
   spoken.replaceChildren();
@@ -147,4 +154,3 @@ function takenAsWritten(unwritten, text) {
   const length = Math.min(text.length, unwritten.length);
   return text.slice(0, length) === unwritten.slice(0, length) ? length : null;
 }
-

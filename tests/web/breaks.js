@@ -11,18 +11,22 @@ const { resealPage } = require('../../web/content-policy');
 
 const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const word = /[\w$]/;
+// Strings and template literals whole, words, and each other character.
+const tokens = /'(?:\\.|[^'\\])*'|"(?:\\.|[^"\\])*"|`(?:\\.|[^`\\])*`|[\w$]+|\S/g;
 
 function codePattern(from) {
-  const tokens = from.trim().split(/\s+/);
   let source = '';
-  tokens.forEach((token, index) => {
-    if (index > 0) {
-      // Between two words a blank is needed; beside punctuation it may go.
-      const joins = word.test(tokens[index - 1].slice(-1)) && word.test(token[0]);
-      source += joins ? '\\s+' : '\\s*';
+  let previous = '';
+  for (const token of from.match(tokens) || []) {
+    if (previous) {
+      // Between two words a blank is needed; beside anything else it may go.
+      source += word.test(previous.slice(-1)) && word.test(token[0]) ? '\\s+' : '\\s*';
+      // A trailing comma before a closing bracket, as a formatter may add.
+      if (/^[)\]}]$/.test(token)) source += ',?\\s*';
     }
-    source += escape(token).replace(/\\([)\]}])/g, ',?\\s*\\$1');
-  });
+    source += escape(token);
+    previous = token;
+  }
   return new RegExp(source, 'g');
 }
 

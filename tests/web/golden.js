@@ -14,6 +14,8 @@ const output = new TextDecoder('macintosh').decode(fs.readFileSync(path.join(fol
 const answers = input.split('\n').slice(0, -1);
 const afterPrompts = output.replace(/\x07/g, '').split('-> ');
 assert.strictEqual(afterPrompts.length, answers.length + 1, 'one answer for each prompt');
-const screen = afterPrompts.map((text, i) => (i < answers.length ? `${text}-> ${answers[i]}\n` : text)).join('');
+const screen = afterPrompts
+  .map((text, i) => (i < answers.length ? `${text}-> ${answers[i]}\n` : text))
+  .join('');
 
 module.exports = { answers, screen };

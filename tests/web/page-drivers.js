@@ -25,7 +25,9 @@ class PuppeteerPage {
     this.engine = engine;
     this.size = size;
   }
-  async type(text) { await this.page.keyboard.type(text); }
+  async type(text) {
+    await this.page.keyboard.type(text);
+  }
   async press(key, times = 1) {
     const parts = key.split('+');
     const main = parts.pop();
@@ -36,12 +38,14 @@ class PuppeteerPage {
   }
   async insertText(text) {
     if (this.engine === 'chromium') {
-      await this.page.keyboard.sendCharacter(text);  // the path an input method's commit takes
+      await this.page.keyboard.sendCharacter(text); // the path an input method's commit takes
     } else {
       await this.evaluate((t) => document.execCommand('insertText', false, t), text);
     }
   }
-  evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
+  evaluate(fn, ...args) {
+    return this.page.evaluate(fn, ...args);
+  }
   async click(selector) {
     if (this.size.touch && this.engine === 'chromium') await this.page.tap(selector);
     else await this.page.click(selector);
@@ -56,31 +60,51 @@ class PuppeteerPage {
     walk(await this.page.accessibility.snapshot({ interestingOnly: false }));
     return names;
   }
-  async screenshot(file) { await this.page.screenshot({ path: file }); }
+  async screenshot(file) {
+    await this.page.screenshot({ path: file });
+  }
   async resize(width, height) {
     await this.page.setViewport({ ...this.page.viewport(), width, height });
   }
   async pdf() {
     return this.page.pdf({ format: 'A4', printBackground: false });
   }
-  async close() { await this.page.close(); }
+  async close() {
+    await this.page.close();
+  }
 }
 
 class PuppeteerBrowser {
   static async launch(engine, binary) {
     const puppeteer = require('puppeteer-core');
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), `quillora-${engine}-`));
-    const options = engine === 'chromium'
-      ? {
-          executablePath: binary, userDataDir: profile,
-          args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-                 '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-        }
-      : {
-          browser: 'firefox', protocol: 'webDriverBiDi', executablePath: binary, headless: true,
-          userDataDir: profile,
-          extraPrefsFirefox: { 'network.dns.disableIPv6': true, 'browser.shell.checkDefaultBrowser': false },
-        };
+    const options =
+      engine === 'chromium'
+        ? {
+            executablePath: binary,
+            userDataDir: profile,
+            args: [
+              '--headless',
+              '--no-sandbox',
+              '--disable-gpu',
+              '--disable-quic',
+              '--no-first-run',
+              '--disable-background-networking',
+              '--disable-component-update',
+              '--disable-sync',
+            ],
+          }
+        : {
+            browser: 'firefox',
+            protocol: 'webDriverBiDi',
+            executablePath: binary,
+            headless: true,
+            userDataDir: profile,
+            extraPrefsFirefox: {
+              'network.dns.disableIPv6': true,
+              'browser.shell.checkDefaultBrowser': false,
+            },
+          };
     const browser = new PuppeteerBrowser();
     browser.engine = engine;
     browser.profile = profile;
@@ -93,7 +117,8 @@ class PuppeteerBrowser {
     const page = await this.newPage();
     if (slowdown > 1 && this.engine === 'chromium') await page.emulateCPUThrottling(slowdown);
     const viewport = { width: size.width, height: size.height, deviceScaleFactor: size.scale || 1 };
-    if (this.engine === 'chromium') Object.assign(viewport, { isMobile: !!size.touch, hasTouch: !!size.touch });
+    if (this.engine === 'chromium')
+      Object.assign(viewport, { isMobile: !!size.touch, hasTouch: !!size.touch });
     await page.setViewport(viewport);
     const wrapped = new PuppeteerPage(page, this.engine, size);
     wrapped.errors = [];
@@ -136,7 +161,9 @@ class PuppeteerBrowser {
     if (this.engine !== 'chromium') return false;
     // Not among puppeteer's own media features: asked of the protocol directly.
     const session = await page.page.createCDPSession();
-    await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+    await session.send('Emulation.setEmulatedMedia', {
+      features: [{ name: 'forced-colors', value: 'active' }],
+    });
     return true;
   }
   async close() {
@@ -148,7 +175,12 @@ class PuppeteerBrowser {
 // ---- WebKitGTK: WebKitWebDriver, classic WebDriver ----
 
 const webdriverKeys = {
-  Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', Shift: '\uE008', Control: '\uE009', ' ': ' ',
+  Enter: '\uE007',
+  Backspace: '\uE003',
+  Tab: '\uE004',
+  Shift: '\uE008',
+  Control: '\uE009',
+  ' ': ' ',
 };
 
 class WebDriverPage {
@@ -187,23 +219,29 @@ class WebDriverPage {
   }
   async evaluate(fn, ...args) {
     const { value } = await this.browser.command('POST', 'execute/sync', {
-      script: `return (${fn}).apply(null, arguments);`, args,
+      script: `return (${fn}).apply(null, arguments);`,
+      args,
     });
     return value;
   }
   async click(selector) {
-    const { value } = await this.browser.command('POST', 'element',
-                                                 { using: 'css selector', value: selector });
+    const { value } = await this.browser.command('POST', 'element', {
+      using: 'css selector',
+      value: selector,
+    });
     const id = Object.values(value)[0];
     await this.browser.command('POST', `element/${id}/click`, {});
   }
-  async accessibleNames() { return null; }
+  async accessibleNames() {
+    return null;
+  }
   async resize(width, height) {
     // As open does it: the window's frame is what lies outside the viewport.
     const inner = await this.evaluate(() => [innerWidth, innerHeight]);
     const { value } = await this.browser.command('GET', 'window/rect');
     await this.browser.command('POST', 'window/rect', {
-      width: value.width - inner[0] + width, height: value.height - inner[1] + height,
+      width: value.width - inner[0] + width,
+      height: value.height - inner[1] + height,
     });
   }
   async screenshot(file) {
@@ -213,14 +251,15 @@ class WebDriverPage {
   async close() {}
 }
 
-const freePort = () => new Promise((resolve, reject) => {
-  const server = net.createServer();
-  server.listen(0, '127.0.0.1', () => {
-    const { port } = server.address();
-    server.close(() => resolve(port));
+const freePort = () =>
+  new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
   });
-  server.on('error', reject);
-});
 
 class WebDriverBrowser {
   // binary: WebKitWebDriver; the browser it drives is WebKitGTK's MiniBrowser.
@@ -230,7 +269,9 @@ class WebDriverBrowser {
     const port = await freePort();
     browser.driver = spawn(binary, [`--port=${port}`], { stdio: ['ignore', 'ignore', 'pipe'] });
     let driverErrors = '';
-    browser.driver.stderr.on('data', (data) => { driverErrors += data; });
+    browser.driver.stderr.on('data', (data) => {
+      driverErrors += data;
+    });
     browser.base = `http://127.0.0.1:${port}`;
     const deadline = Date.now() + 20000;
     for (;;) {
@@ -274,14 +315,19 @@ class WebDriverBrowser {
     const inner = await page.evaluate(() => [innerWidth, innerHeight]);
     if (inner[0] !== size.width || inner[1] !== size.height) {
       await this.command('POST', 'window/rect', {
-        width: 2 * size.width - inner[0], height: 2 * size.height - inner[1],
+        width: 2 * size.width - inner[0],
+        height: 2 * size.height - inner[1],
       });
       await this.command('POST', 'url', { url });
     }
     return page;
   }
-  async setColorScheme() { return false; }
-  async emulateForcedColors() { return false; }
+  async setColorScheme() {
+    return false;
+  }
+  async emulateForcedColors() {
+    return false;
+  }
   async close() {
     try {
       await this.request('DELETE', `/session/${this.session}`);

@@ -31,8 +31,8 @@ const sizes = {
   desktop: { width: 1280, height: 800 },
   phone: { width: 390, height: 844, scale: 3, touch: true },
   narrow: { width: 320, height: 568, scale: 2, touch: true },
-  zoomed: { width: 640, height: 400, scale: 2 },  // 1280 x 800 at 200 %
-  zoomed400: { width: 320, height: 200, scale: 4 },  // 1280 x 800 at 400 %: only where asked for
+  zoomed: { width: 640, height: 400, scale: 2 }, // 1280 x 800 at 200 %
+  zoomed400: { width: 320, height: 200, scale: 4 }, // 1280 x 800 at 400 %: only where asked for
   // A phone on its side with its keyboard open and its text at 200 %: only
   // where asked for.
   landscape: { width: 844, height: 170, scale: 3, touch: true, text: '200%' },
@@ -48,7 +48,7 @@ const prompts = {
   pause: 'Press Enter to continue',
   ended: 'for a new run',
 };
-const macRoman = (text) => Array.from(Buffer.from(text, 'latin1'));  // ASCII here
+const macRoman = (text) => Array.from(Buffer.from(text, 'latin1')); // ASCII here
 const bytes = (...parts) => parts.flatMap((part) => (typeof part === 'string' ? macRoman(part) : part));
 
 // What the screen shows: the program's output and the answer being typed.
@@ -61,15 +61,19 @@ let patience = 20000;
 // Waits until the screen's text includes test (a string) or passes it (a
 // function), and returns that text.
 function waitFor(page, test, what, timeout = patience) {
-  return pollUntil(async () => {
-    const shown = await screenText(page);
-    return (typeof test === 'string' ? shown.includes(test) : test(shown)) && shown;
-  }, {
-    timeout,
-    interval: 30,
-    failure: async () => `waited ${timeout} ms for ${what || JSON.stringify(test)}; ` +
-                         `the screen shows:\n${await screenText(page)}`,
-  });
+  return pollUntil(
+    async () => {
+      const shown = await screenText(page);
+      return (typeof test === 'string' ? shown.includes(test) : test(shown)) && shown;
+    },
+    {
+      timeout,
+      interval: 30,
+      failure: async () =>
+        `waited ${timeout} ms for ${what || JSON.stringify(test)}; ` +
+        `the screen shows:\n${await screenText(page)}`,
+    },
+  );
 }
 
 async function answer(page, keys, next) {
@@ -96,12 +100,18 @@ async function circular40(page) {
 async function freshRun(page) {
   await waitFor(page, prompts.kind);
   await startWatchedRun(page);
-  await pollUntil(() => page.evaluate((prompt) => window.runs === 1 &&
-      document.getElementById('screen').textContent.endsWith(prompt), prompts.kind), {
-    timeout: patience,
-    interval: 30,
-    failure: async () => `no new run: the screen shows\n${await screenText(page)}`,
-  });
+  await pollUntil(
+    () =>
+      page.evaluate(
+        (prompt) => window.runs === 1 && document.getElementById('screen').textContent.endsWith(prompt),
+        prompts.kind,
+      ),
+    {
+      timeout: patience,
+      interval: 30,
+      failure: async () => `no new run: the screen shows\n${await screenText(page)}`,
+    },
+  );
 }
 const handed = (page) => page.evaluate(() => window.handed);
 
@@ -109,21 +119,26 @@ const resultLine = 'Your 2.50 pound rocket needs a 42.19 inch circular parachute
 
 // A rectangle inside another (the viewport, the screen's visible part).
 const inside = (inner, outer) =>
-  inner.top >= outer.top - 1 && inner.bottom <= outer.bottom + 1 &&
-  inner.left >= outer.left - 1 && inner.right <= outer.right + 1;
+  inner.top >= outer.top - 1 &&
+  inner.bottom <= outer.bottom + 1 &&
+  inner.left >= outer.left - 1 &&
+  inner.right <= outer.right + 1;
 
 // Where the screen, the answer box and New run lie, and whether the page
 // itself scrolls.
-const layoutOf = (page) => page.evaluate(() => {
-  const box = (element) => element.getBoundingClientRect().toJSON();
-  return {
-    view: { top: 0, left: 0, bottom: innerHeight, right: innerWidth },
-    pageScrolls: document.scrollingElement.scrollHeight > innerHeight + 1 ||
-                 document.scrollingElement.scrollWidth > innerWidth + 1,
-    screen: box(document.getElementById('screen')), newRun: box(document.getElementById('new-run')),
-    answer: box(document.getElementById('answer')),
-  };
-});
+const layoutOf = (page) =>
+  page.evaluate(() => {
+    const box = (element) => element.getBoundingClientRect().toJSON();
+    return {
+      view: { top: 0, left: 0, bottom: innerHeight, right: innerWidth },
+      pageScrolls:
+        document.scrollingElement.scrollHeight > innerHeight + 1 ||
+        document.scrollingElement.scrollWidth > innerWidth + 1,
+      screen: box(document.getElementById('screen')),
+      newRun: box(document.getElementById('new-run')),
+      answer: box(document.getElementById('answer')),
+    };
+  });
 const answerInView = (layout) => inside(layout.answer, layout.screen) && inside(layout.answer, layout.view);
 
 // Answers a rocket of `ounces` through to the question of another, and says
@@ -153,8 +168,8 @@ const scenarios = [
       await page.press('Enter');
       shown = await waitFor(page, (s) => !s.includes('Thanks') && s.endsWith(prompts.kind), 'a new run');
       assert.ok(!shown.includes(prompts.ended), `no second Enter asked for:\n${shown}`);
-      await answer(page, 'q', '-> q\n(x/c) -> ');  // a wrong letter: the prompt again
-      await answer(page, 'C', prompts.drogue);  // either case
+      await answer(page, 'q', '-> q\n(x/c) -> '); // a wrong letter: the prompt again
+      await answer(page, 'C', prompts.drogue); // either case
     },
     breaks: [['if (this.answered) newRun(); else offerNewRun();', 'offerNewRun();']],
   },
@@ -173,8 +188,10 @@ const scenarios = [
       await page.press('Backspace', long.length);
       await answer(page, '40', prompts.note);
       const shown = await screenText(page);
-      assert.ok(shown.includes(`${prompts.weight}40\n`) && !shown.includes('1234'),
-                `what the screen shows after rubbing out:\n${shown}`);
+      assert.ok(
+        shown.includes(`${prompts.weight}40\n`) && !shown.includes('1234'),
+        `what the screen shows after rubbing out:\n${shown}`,
+      );
       assert.ok(shown.includes('Your 2.50 pound rocket'), `the program was handed 40:\n${shown}`);
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n40\n'));
     },
@@ -191,10 +208,14 @@ const scenarios = [
       await answer(page, 'x', prompts.drogue);
       assert.deepStrictEqual(await handed(page), bytes('x\n'));
     },
-    breaks: [["if (event.isComposing || event.altKey || event.metaKey) return;",
-              "if (event.isComposing || event.altKey || event.metaKey) return;" +
-              "if (event.key === 'Backspace' && answer.textContent === '') " +
-              'output.lastChild.textContent = output.lastChild.textContent.slice(0, -1);']],
+    breaks: [
+      [
+        'if (event.isComposing || event.altKey || event.metaKey) return;',
+        'if (event.isComposing || event.altKey || event.metaKey) return;' +
+          "if (event.key === 'Backspace' && answer.textContent === '') " +
+          'output.lastChild.textContent = output.lastChild.textContent.slice(0, -1);',
+      ],
+    ],
   },
   {
     name: 'line breaks in typed text count as Enter (LF, CR LF, CR, mixed)',
@@ -203,12 +224,17 @@ const scenarios = [
       await page.insertText('c\r\ny\r40\r\nn\nn\r');
       const shown = await waitFor(page, prompts.pause);
       // Echoed as typed ahead, as a terminal echoes it: all at the first prompt.
-      assert.ok(shown.includes(`${prompts.kind}c\ny\n40\nn\nn\n`) && shown.includes(resultLine),
-                `a whole session typed at once:\n${shown}`);
+      assert.ok(
+        shown.includes(`${prompts.kind}c\ny\n40\nn\nn\n`) && shown.includes(resultLine),
+        `a whole session typed at once:\n${shown}`,
+      );
       assert.deepStrictEqual(await handed(page), bytes('c\ny\n40\nn\nn\n'));
     },
-    breaks: [['/[\\r\\n]/.test(text)', 'false'], ['/[\\r\\n]/.test(raw)', 'false'],
-             ['.split(/\\r\\n|\\r|\\n/)', '.split(/\\r\\n|\\n/)']],
+    breaks: [
+      ['/[\\r\\n]/.test(text)', 'false'],
+      ['/[\\r\\n]/.test(raw)', 'false'],
+      ['.split(/\\r\\n|\\r|\\n/)', '.split(/\\r\\n|\\n/)'],
+    ],
   },
   {
     name: 'rubbing out a whole answer hands nothing over',
@@ -238,24 +264,31 @@ const scenarios = [
       await page.press('Control+d');
       await answer(page, '0', prompts.note);
       let shown = await screenText(page);
-      assert.ok(shown.includes(`${prompts.weight}40\n`) && shown.includes('Your 2.50 pound rocket'),
-                `4, Ctrl-D, 0, Enter:\n${shown}`);
+      assert.ok(
+        shown.includes(`${prompts.weight}40\n`) && shown.includes('Your 2.50 pound rocket'),
+        `4, Ctrl-D, 0, Enter:\n${shown}`,
+      );
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n40\n'));
       await page.press('Control+d');
       shown = await waitFor(page, prompts.ended);
       assert.ok(shown.includes('Thanks for using Quillora\u00ae'), `end of input:\n${shown}`);
     },
-    breaks: [['show(line, false);\n        this.hand(encode(line));', 'this.ended = true;\n        if (this.wake) this.wake();']],
+    breaks: [
+      [
+        'show(line, false);\n        this.hand(encode(line));',
+        'this.ended = true;\n        if (this.wake) this.wake();',
+      ],
+    ],
   },
   {
     name: 'é and ™ echo as themselves and reach the program as Mac OS Roman',
     async run(page) {
       await freshRun(page);
       await answer(page, '\u00e9\u2122', '-> \u00e9\u2122\n(x/c) -> ');
-      await page.insertText('e\u0301');  // e and a combining accent: é once composed
+      await page.insertText('e\u0301'); // e and a combining accent: é once composed
       await page.press('Enter');
       await waitFor(page, '-> \u00e9\n(x/c) -> ');
-      await page.insertText('\u{1f680}');  // no byte for it in Mac OS Roman
+      await page.insertText('\u{1f680}'); // no byte for it in Mac OS Roman
       await answer(page, '', '-> ?\n(x/c) -> ');
       assert.deepStrictEqual(await handed(page), bytes([0x8e, 0xaa], '\n', [0x8e], '\n?\n'));
     },
@@ -273,33 +306,50 @@ const scenarios = [
       const check = async (question) => {
         const names = await page.accessibleNames();
         if (names) {
-          assert.ok(names.some((name) => name.includes(resultLine)),
-                    `the result line is not in the accessibility tree: ${JSON.stringify(names.slice(-20))}`);
-          assert.ok(names.includes(question), `no text box named ${JSON.stringify(question)}: ` +
-                                              JSON.stringify(names.slice(-5)));
+          assert.ok(
+            names.some((name) => name.includes(resultLine)),
+            `the result line is not in the accessibility tree: ${JSON.stringify(names.slice(-20))}`,
+          );
+          assert.ok(
+            names.includes(question),
+            `no text box named ${JSON.stringify(question)}: ` + JSON.stringify(names.slice(-5)),
+          );
         }
         // Where the driver cannot read the accessibility tree, the markup
         // that builds it stands in (and is checked everywhere).
         const markup = await page.evaluate(() => {
           const log = document.getElementById('spoken');
           const box = document.getElementById('answer');
-          return [log.getAttribute('role'), log.closest('[aria-hidden]') === null, log.hasAttribute('aria-label'),
-                  log.children.length, log.textContent, box.getAttribute('role'), box.getAttribute('aria-label'),
-                  document.querySelectorAll('[role=log], [aria-live]').length];
+          return [
+            log.getAttribute('role'),
+            log.closest('[aria-hidden]') === null,
+            log.hasAttribute('aria-label'),
+            log.children.length,
+            log.textContent,
+            box.getAttribute('role'),
+            box.getAttribute('aria-label'),
+            document.querySelectorAll('[role=log], [aria-live]').length,
+          ];
         });
         assert.deepStrictEqual(markup, ['log', true, false, 1, said, 'textbox', question, 1]);
       };
       let said = await page.evaluate(() => document.getElementById('spoken').textContent);
-      assert.ok(said.startsWith('\n') && said.includes(resultLine) && said.endsWith(prompts.note),
-                `the log holds ${JSON.stringify(said)}`);
+      assert.ok(
+        said.startsWith('\n') && said.includes(resultLine) && said.endsWith(prompts.note),
+        `the log holds ${JSON.stringify(said)}`,
+      );
       await check('See note about rocket parachute sizes?(y/n) ->');
       await answer(page, 'n', prompts.another);
       said = '\nCalculate a parachute size for another rocket?\n(y/n) -> ';
       await check('Calculate a parachute size for another rocket? (y/n) ->');
     },
-    breaks: [['<div id="spoken" role="log">', '<div id="spoken" role="log" aria-hidden="true">'],
-             ["answer.setAttribute('aria-label', name || 'Your answer');",
-              "answer.setAttribute('aria-label', 'Your answer');"]],
+    breaks: [
+      ['<div id="spoken" role="log">', '<div id="spoken" role="log" aria-hidden="true">'],
+      [
+        "answer.setAttribute('aria-label', name || 'Your answer');",
+        "answer.setAttribute('aria-label', 'Your answer');",
+      ],
+    ],
   },
   {
     name: 'keys typed after a click on the heading or a selection of output reach the answer',
@@ -318,7 +368,12 @@ const scenarios = [
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n'));
     },
     sizes: ['desktop', 'phone'],
-    breaks: [["document.addEventListener('keydown', (event) => {\n    const focused", "document.addEventListener('keyup', (event) => {\n    const focused"]],
+    breaks: [
+      [
+        "document.addEventListener('keydown', (event) => {\n    const focused",
+        "document.addEventListener('keyup', (event) => {\n    const focused",
+      ],
+    ],
   },
   {
     name: 'an insertion that cannot be stopped hands over its lines once',
@@ -330,7 +385,14 @@ const scenarios = [
       await page.evaluate(() => {
         const box = document.getElementById('answer');
         box.focus();
-        box.dispatchEvent(new InputEvent('beforeinput', { inputType: 'insertText', data: 'x\n', bubbles: true, cancelable: false }));
+        box.dispatchEvent(
+          new InputEvent('beforeinput', {
+            inputType: 'insertText',
+            data: 'x\n',
+            bubbles: true,
+            cancelable: false,
+          }),
+        );
         box.textContent = 'x\n\n';
         getSelection().collapse(box.firstChild, 2);
         box.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: 'x\n', bubbles: true }));
@@ -355,12 +417,29 @@ const scenarios = [
         const box = document.getElementById('answer');
         box.focus();
         box.dispatchEvent(new CompositionEvent('compositionstart', { data: '', bubbles: true }));
-        box.dispatchEvent(new InputEvent('beforeinput', { inputType: 'insertCompositionText', data: 'c\n', isComposing: true, bubbles: true, cancelable: false }));
+        box.dispatchEvent(
+          new InputEvent('beforeinput', {
+            inputType: 'insertCompositionText',
+            data: 'c\n',
+            isComposing: true,
+            bubbles: true,
+            cancelable: false,
+          }),
+        );
         box.textContent = 'c\n\n';
         getSelection().collapse(box.firstChild, 2);
-        box.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: 'c\n', isComposing: true, bubbles: true }));
+        box.dispatchEvent(
+          new InputEvent('input', {
+            inputType: 'insertCompositionText',
+            data: 'c\n',
+            isComposing: true,
+            bubbles: true,
+          }),
+        );
         box.dispatchEvent(new CompositionEvent('compositionend', { data: 'c\n', bubbles: true }));
-        box.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: 'c\n', bubbles: true }));
+        box.dispatchEvent(
+          new InputEvent('input', { inputType: 'insertCompositionText', data: 'c\n', bubbles: true }),
+        );
       });
       await waitFor(page, prompts.drogue);
       await answer(page, 'n', prompts.weight);
@@ -384,8 +463,11 @@ const scenarios = [
         await page.press('Shift+Tab');
         assert.strictEqual(await focused(), 'new-run', 'Shift+Tab did not reach New run');
         await page.press(key);
-        await waitFor(page, (s) => !s.includes(prompts.drogue) && s.endsWith(prompts.kind),
-                      `a new run from New run and ${JSON.stringify(key)}`);
+        await waitFor(
+          page,
+          (s) => !s.includes(prompts.drogue) && s.endsWith(prompts.kind),
+          `a new run from New run and ${JSON.stringify(key)}`,
+        );
       }
       // Last: once focus has left the page, a headless Firefox does not give
       // it back to a click.
@@ -393,9 +475,13 @@ const scenarios = [
       await page.press('Tab');
       assert.notStrictEqual(await focused(), 'answer', 'Tab kept the focus in the console');
     },
-    breaks: [["if (event.isComposing || event.altKey || event.metaKey) return;",
-              "if (event.key === 'Tab') { event.preventDefault(); return; }" +
-              "if (event.isComposing || event.altKey || event.metaKey) return;"]],
+    breaks: [
+      [
+        'if (event.isComposing || event.altKey || event.metaKey) return;',
+        "if (event.key === 'Tab') { event.preventDefault(); return; }" +
+          'if (event.isComposing || event.altKey || event.metaKey) return;',
+      ],
+    ],
   },
   {
     name: 'the latest line and New run stay in view, and the page itself never scrolls',
@@ -413,16 +499,20 @@ const scenarios = [
         const visible = box(screen);
         return {
           view: { top: 0, left: 0, bottom: innerHeight, right: innerWidth },
-          pageScrolls: document.scrollingElement.scrollHeight > innerHeight + 1 ||
-                       document.scrollingElement.scrollWidth > innerWidth + 1,
-          screen: visible, newRun: box(document.getElementById('new-run')),
+          pageScrolls:
+            document.scrollingElement.scrollHeight > innerHeight + 1 ||
+            document.scrollingElement.scrollWidth > innerWidth + 1,
+          screen: visible,
+          newRun: box(document.getElementById('new-run')),
           answer: box(document.getElementById('answer')),
         };
       });
       assert.ok(!layout.pageScrolls, 'the page is larger than the viewport');
       assert.ok(inside(layout.newRun, layout.view), `New run is out of view: ${JSON.stringify(layout)}`);
-      assert.ok(inside(layout.answer, layout.screen) && inside(layout.answer, layout.view),
-                `the answer being typed is out of view: ${JSON.stringify(layout)}`);
+      assert.ok(
+        inside(layout.answer, layout.screen) && inside(layout.answer, layout.view),
+        `the answer being typed is out of view: ${JSON.stringify(layout)}`,
+      );
     },
     breakSize: 'narrow',
     // Firefox and WebKit scroll the caret into view by themselves when it
@@ -433,8 +523,10 @@ const scenarios = [
     // its scrolling for the other times; the break cannot be shown to fail
     // every time, so no engine runs it.
     breakEngines: [],
-    breaks: [['if (view.follow) toEnd();\n    nameAnswer();', 'nameAnswer();'],
-             ['followAgain();\n  }\n\n  function fitBrowsersEdit', '}\n\n  function fitBrowsersEdit']],
+    breaks: [
+      ['if (view.follow) toEnd();\n    nameAnswer();', 'nameAnswer();'],
+      ['followAgain();\n  }\n\n  function fitBrowsersEdit', '}\n\n  function fitBrowsersEdit'],
+    ],
   },
   {
     name: 'after every answer the answer box is in view, and the page itself never scrolls',
@@ -444,16 +536,28 @@ const scenarios = [
       // waited for and then looked at: in view within a few frames, and
       // staying there with nothing typed.
       const session = [];
-      for (let i = 0; i < 8; i++) session.push(['c', prompts.drogue], ['n', prompts.weight], [String(20 + i), prompts.note], ['n', prompts.another], ['y', prompts.kind]);
+      for (let i = 0; i < 8; i++)
+        session.push(
+          ['c', prompts.drogue],
+          ['n', prompts.weight],
+          [String(20 + i), prompts.note],
+          ['n', prompts.another],
+          ['y', prompts.kind],
+        );
       for (const [index, [keys, next]] of session.entries()) {
         const count = (await screenText(page)).split(next).length;
         await answer(page, keys);
-        await waitFor(page, (s) => s.endsWith(next) && s.split(next).length > count, `answer ${index + 1}'s prompt`);
+        await waitFor(
+          page,
+          (s) => s.endsWith(next) && s.split(next).length > count,
+          `answer ${index + 1}'s prompt`,
+        );
         await pollUntil(async () => answerInView(await layoutOf(page)), {
           timeout: 3000,
           interval: 50,
-          failure: async () => `after answer ${index + 1} (${keys}) the answer box is out of view: ` +
-                               JSON.stringify(await layoutOf(page)),
+          failure: async () =>
+            `after answer ${index + 1} (${keys}) the answer box is out of view: ` +
+            JSON.stringify(await layoutOf(page)),
         });
         assert.ok(!(await layoutOf(page)).pageScrolls, `after answer ${index + 1} the page itself scrolls`);
       }
@@ -484,23 +588,30 @@ const scenarios = [
         getSelection().removeAllRanges();
         getSelection().addRange(range);
       });
-      const selectionInView = () => page.evaluate(() => {
-        const selection = getSelection();
-        if (selection.isCollapsed) return { inView: false, selected: '' };
-        const rect = selection.getRangeAt(0).getBoundingClientRect();
-        const screen = document.getElementById('screen').getBoundingClientRect();
-        return { inView: rect.top >= screen.top - 1 && rect.bottom <= screen.bottom + 1 && rect.height > 0,
-                 selected: selection.toString() };
-      });
+      const selectionInView = () =>
+        page.evaluate(() => {
+          const selection = getSelection();
+          if (selection.isCollapsed) return { inView: false, selected: '' };
+          const rect = selection.getRangeAt(0).getBoundingClientRect();
+          const screen = document.getElementById('screen').getBoundingClientRect();
+          return {
+            inView: rect.top >= screen.top - 1 && rect.bottom <= screen.bottom + 1 && rect.height > 0,
+            selected: selection.toString(),
+          };
+        });
       const { width, height } = page.size;
       // The keyboard opening and closing, twice over.
       for (const viewHeight of [Math.round(height * 0.55), height, Math.round(height * 0.45), height]) {
         await page.resize(width, viewHeight);
-        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        await page.evaluate(
+          () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+        );
         await new Promise((resolve) => setTimeout(resolve, 200));
         const seen = await selectionInView();
-        assert.ok(seen.inView && seen.selected.startsWith('Quillora'),
-                  `at ${width} x ${viewHeight} the selection went out of view: ${JSON.stringify(seen)}`);
+        assert.ok(
+          seen.inView && seen.selected.startsWith('Quillora'),
+          `at ${width} x ${viewHeight} the selection went out of view: ${JSON.stringify(seen)}`,
+        );
       }
       // Typing brings the end back: with the selection let go and the caret
       // back in the answer (which did not scroll to it), a key.
@@ -513,14 +624,20 @@ const scenarios = [
       await pollUntil(async () => answerInView(await layoutOf(page)), {
         timeout: 3000,
         interval: 50,
-        failure: async () => `typing did not bring the answer back into view: ${JSON.stringify(await layoutOf(page))}`,
+        failure: async () =>
+          `typing did not bring the answer back into view: ${JSON.stringify(await layoutOf(page))}`,
       });
       await page.press('Enter');
       await waitFor(page, (s) => s.endsWith(prompts.drogue));
     },
     sizes: ['phone'],
-    breaks: [['if (!view.follow) return;\n      toEnd();', 'toEnd();'],
-             ['if (view.follow) toEnd();\n  });\n  keepAtEnd.observe(screen);', 'toEnd();\n  });\n  keepAtEnd.observe(screen);']],
+    breaks: [
+      ['if (!view.follow) return;\n      toEnd();', 'toEnd();'],
+      [
+        'if (view.follow) toEnd();\n  });\n  keepAtEnd.observe(screen);',
+        'toEnd();\n  });\n  keepAtEnd.observe(screen);',
+      ],
+    ],
   },
   {
     name: 'printed, the whole session is on paper: banner, every result and the end, without the button',
@@ -531,7 +648,9 @@ const scenarios = [
         await rocket(page, ounces, index < weights.length - 1 ? 'y' : 'n');
       }
       const shown = await screenText(page);
-      const results = shown.split('\n').filter((line) => line.startsWith('Your ') && line.includes(' needs a '));
+      const results = shown
+        .split('\n')
+        .filter((line) => line.startsWith('Your ') && line.includes(' needs a '));
       assert.strictEqual(results.length, weights.length, `the screen's results:\n${results.join('\n')}`);
       const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-print-'));
       try {
@@ -541,9 +660,16 @@ const scenarios = [
         const pages = printed.split('\f').filter((text) => text.trim() !== '').length;
         assert.ok(pages > 1, `the session fits on ${pages} page: make it longer`);
         const flat = printed.replace(/\s+/g, ' ');
-        for (const line of [`Quillora\u2122 Brellisto v${version}`, "Do you want an X-form or circular 'chute?",
-                            ...results, 'Thanks for using Quillora']) {
-          assert.ok(flat.includes(line.replace(/\s+/g, ' ')), `the print lacks ${JSON.stringify(line)}:\n${printed}`);
+        for (const line of [
+          `Quillora\u2122 Brellisto v${version}`,
+          "Do you want an X-form or circular 'chute?",
+          ...results,
+          'Thanks for using Quillora',
+        ]) {
+          assert.ok(
+            flat.includes(line.replace(/\s+/g, ' ')),
+            `the print lacks ${JSON.stringify(line)}:\n${printed}`,
+          );
         }
         assert.ok(!flat.includes('New run'), `the print shows the New run button:\n${printed}`);
       } finally {
@@ -573,25 +699,31 @@ const scenarios = [
     async run(page, browser) {
       for (const scheme of ['light', 'dark']) {
         const emulated = await browser.setColorScheme(page, scheme);
-        if (!emulated && scheme === 'dark') break;  // the engine's own preference only
+        if (!emulated && scheme === 'dark') break; // the engine's own preference only
         const colours = await page.evaluate(() => {
           const style = (id) => getComputedStyle(id ? document.getElementById(id) : document.body);
           const pair = (s, background) => [s.color, background || s.backgroundColor];
           const page = style();
           const button = style('new-run');
           const buttonBack = /rgba\(.*, 0\)|transparent/.test(button.backgroundColor)
-            ? page.backgroundColor : button.backgroundColor;
+            ? page.backgroundColor
+            : button.backgroundColor;
           return {
             scheme: getComputedStyle(document.documentElement).colorScheme,
-            page: pair(page), screen: pair(style('screen')), button: pair(button, buttonBack),
+            page: pair(page),
+            screen: pair(style('screen')),
+            button: pair(button, buttonBack),
           };
         });
         assert.match(colours.scheme, /light/);
         assert.match(colours.scheme, /dark/);
         for (const part of ['page', 'screen', 'button']) {
           const ratio = contrast(...colours[part]);
-          assert.ok(ratio >= 4.5, `${scheme}: the ${part}'s text has a contrast of ${ratio.toFixed(2)}: ` +
-                                  JSON.stringify(colours[part]));
+          assert.ok(
+            ratio >= 4.5,
+            `${scheme}: the ${part}'s text has a contrast of ${ratio.toFixed(2)}: ` +
+              JSON.stringify(colours[part]),
+          );
         }
       }
     },
@@ -605,8 +737,12 @@ const scenarios = [
       const layout = await page.evaluate(() => {
         const header = document.querySelector('header').getBoundingClientRect();
         const how = getComputedStyle(document.getElementById('how'));
-        return { header: header.bottom, view: innerHeight, how: how.display,
-                 screen: document.getElementById('screen').getBoundingClientRect().height };
+        return {
+          header: header.bottom,
+          view: innerHeight,
+          how: how.display,
+          screen: document.getElementById('screen').getBoundingClientRect().height,
+        };
       });
       assert.ok(layout.header <= layout.view / 4, `the header takes ${layout.header} of ${layout.view} px`);
       assert.notStrictEqual(layout.how, 'none', 'the instructions are gone for screen readers too');
@@ -623,21 +759,27 @@ const scenarios = [
         if (!emulated && scheme === 'dark') break;
         const colours = await page.evaluate(() => {
           const button = getComputedStyle(document.getElementById('new-run'));
-          return [button.borderTopColor, getComputedStyle(document.body).backgroundColor,
-                  parseFloat(button.borderTopWidth)];
+          return [
+            button.borderTopColor,
+            getComputedStyle(document.body).backgroundColor,
+            parseFloat(button.borderTopWidth),
+          ];
         });
         assert.ok(colours[2] >= 1, `${scheme}: New run has no edge`);
-        assert.ok(contrast(colours[0], colours[1]) >= 3, `${scheme}: New run's edge against the page: ${colours}`);
+        assert.ok(
+          contrast(colours[0], colours[1]) >= 3,
+          `${scheme}: New run's edge against the page: ${colours}`,
+        );
       }
     },
     sizes: ['desktop'],
-    breakEngines: ['webkit'],  // the others draw a clear edge of their own
+    breakEngines: ['webkit'], // the others draw a clear edge of their own
     breaks: [['color: var(--text); background: var(--page); border: 1px solid var(--edge);', '']],
   },
   {
     name: 'in forced colours the focus still shows',
     async run(page, browser) {
-      if (!(await browser.emulateForcedColors(page))) return;  // Chromium alone emulates them
+      if (!(await browser.emulateForcedColors(page))) return; // Chromium alone emulates them
       await freshRun(page);
       const outline = await page.evaluate(() => {
         document.getElementById('answer').focus();
@@ -655,9 +797,13 @@ const scenarios = [
     http: true,
     async run(page, browser, requests) {
       await freshRun(page);
-      await page.evaluate(() => new Promise((resolve) => {
-        if (document.readyState === 'complete') resolve(); else addEventListener('load', resolve);
-      }));
+      await page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            if (document.readyState === 'complete') resolve();
+            else addEventListener('load', resolve);
+          }),
+      );
       await answer(page, 'x', prompts.drogue);
       // (WebKit's driver loads the page twice, to size its window.)
       assert.deepStrictEqual([...new Set(requests)], ['/'], 'what the page asked the server for');
@@ -675,23 +821,31 @@ const scenarios = [
       const widths = await page.evaluate(() => {
         const probe = document.createElement('span');
         document.getElementById('output').append(probe);
-        const measure = (text) => { probe.textContent = text; return probe.getBoundingClientRect().width; };
+        const measure = (text) => {
+          probe.textContent = text;
+          return probe.getBoundingClientRect().width;
+        };
         const result = {};
         for (const font of ['', 'courier']) {
           probe.style.fontFamily = font;
-          result[font || 'screen'] = ['mmmmmmmmmm', 'ffffffffff', 'fifififi\u00e9\u2122', 'flflflflfl'].map(measure);
+          result[font || 'screen'] = ['mmmmmmmmmm', 'ffffffffff', 'fifififi\u00e9\u2122', 'flflflflfl'].map(
+            measure,
+          );
         }
         probe.remove();
         return result;
       });
       for (const [font, [expected, ...others]] of Object.entries(widths)) {
         for (const width of others) {
-          assert.ok(Math.abs(width - expected) < 0.5, `ten characters in ${font} measure ${widths[font].join(', ')}`);
+          assert.ok(
+            Math.abs(width - expected) < 0.5,
+            `ten characters in ${font} measure ${widths[font].join(', ')}`,
+          );
         }
       }
     },
     sizes: ['desktop'],
-    breakEngines: ['webkit'],  // the others use no ligatures in these fonts anyway
+    breakEngines: ['webkit'], // the others use no ligatures in these fonts anyway
     breaks: [['font-variant-ligatures: none; font-feature-settings: "liga" 0, "calt" 0;', '']],
   },
   {
@@ -715,9 +869,11 @@ const scenarios = [
       // 3, a tab, 0: the weight is 3, and the 0 is left for the next question.
       await page.insertText('3\t0\n');
       let shown = await waitFor(page, prompts.note);
-      assert.ok(shown.includes(`${prompts.weight}3\t0\n`) &&
-                shown.includes('Your 0.19 pound rocket needs a 15.03 inch x-form parachute.'),
-                `3, a tab and 0 at the weight:\n${shown}`);
+      assert.ok(
+        shown.includes(`${prompts.weight}3\t0\n`) &&
+          shown.includes('Your 0.19 pound rocket needs a 15.03 inch x-form parachute.'),
+        `3, a tab and 0 at the weight:\n${shown}`,
+      );
       // Where the 0 after the tab stands, in character cells from the line's start.
       const column = await page.evaluate(() => {
         const output = document.getElementById('output');
@@ -739,14 +895,16 @@ const scenarios = [
         return (cell.left - first.left) / (first.width / 20);
       });
       const prompt = `Your rocket's weight in ounces? -> 3`.length;
-      assert.ok(Math.abs(column - (Math.floor(prompt / 8) + 1) * 8) < 0.5,  // WebKit rounds to pixels
-                `the 0 after the tab is in column ${column}, not at the stop after column ${prompt}`);
+      assert.ok(
+        Math.abs(column - (Math.floor(prompt / 8) + 1) * 8) < 0.5, // WebKit rounds to pixels
+        `the 0 after the tab is in column ${column}, not at the stop after column ${prompt}`,
+      );
       // Other control characters, pasted, never reach the program; nor does DEL.
       await page.insertText('\x01n\x7f\x1b\n');
       shown = await waitFor(page, prompts.another);
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n3\t0\nn\n'));
     },
-    sizes: ['desktop', 'zoomed'],  // a line of 40 columns wraps on a phone
+    sizes: ['desktop', 'zoomed'], // a line of 40 columns wraps on a phone
     breaks: [["(character < ' ' && character !== '\\t')", "character < ' '"]],
   },
   {
@@ -758,7 +916,7 @@ const scenarios = [
       await page.press('Control+Shift+d');
       await answer(page, '0', prompts.note);
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n40\n'));
-      await page.press('Control+D');  // as Caps Lock sends it: an upper-case key, no Shift
+      await page.press('Control+D'); // as Caps Lock sends it: an upper-case key, no Shift
       await waitFor(page, prompts.ended);
       await page.press('Enter');
       await waitFor(page, (s) => !s.includes(prompts.ended) && s.endsWith(prompts.kind), 'a new run');
@@ -780,18 +938,23 @@ const scenarios = [
       await page.type('xyz');
       await page.evaluate(() => {
         window.copyPrevented = null;
-        window.addEventListener('keydown', (event) => { window.copyPrevented = event.defaultPrevented; });
+        window.addEventListener('keydown', (event) => {
+          window.copyPrevented = event.defaultPrevented;
+        });
         const range = document.createRange();
         range.selectNodeContents(document.getElementById('answer'));
         getSelection().removeAllRanges();
         getSelection().addRange(range);
       });
       await page.press('Control+c');
-      assert.strictEqual(await page.evaluate(() => window.copyPrevented), false,
-                         'Ctrl-C with a selection did not reach the browser, which copies');
+      assert.strictEqual(
+        await page.evaluate(() => window.copyPrevented),
+        false,
+        'Ctrl-C with a selection did not reach the browser, which copies',
+      );
       const shown = await screenText(page);
       assert.ok(!shown.includes('^C') && !shown.includes(prompts.ended), `the run ended:\n${shown}`);
-      await page.press('Backspace');  // the selected answer, rubbed out
+      await page.press('Backspace'); // the selected answer, rubbed out
       await answer(page, 'x', prompts.drogue);
       assert.deepStrictEqual(await handed(page), bytes('x\n'));
     },
@@ -803,20 +966,23 @@ const scenarios = [
       await freshRun(page);
       await upToWeight(page);
       // The answer is one text node here, and the caret a point in it.
-      const caretAt = () => page.evaluate(() => {
-        const box = document.getElementById('answer');
-        const selection = getSelection();
-        const inText = box.childNodes.length === 1 && selection.anchorNode === box.firstChild && selection.isCollapsed;
-        return [box.textContent, inText ? selection.anchorOffset : null];
-      });
-      const putCaret = (at) => page.evaluate((offset) => {
-        getSelection().collapse(document.getElementById('answer').firstChild, offset);
-      }, at);
+      const caretAt = () =>
+        page.evaluate(() => {
+          const box = document.getElementById('answer');
+          const selection = getSelection();
+          const inText =
+            box.childNodes.length === 1 && selection.anchorNode === box.firstChild && selection.isCollapsed;
+          return [box.textContent, inText ? selection.anchorOffset : null];
+        });
+      const putCaret = (at) =>
+        page.evaluate((offset) => {
+          getSelection().collapse(document.getElementById('answer').firstChild, offset);
+        }, at);
       await page.type('40');
       await putCaret(1);
-      await page.insertText('\x017');  // a control character, dropped, then 7
+      await page.insertText('\x017'); // a control character, dropped, then 7
       assert.deepStrictEqual(await caretAt(), ['470', 2], 'after pasting 7 between 4 and 0');
-      await page.insertText('2\n1');  // a line break: 472 goes, 10 stays
+      await page.insertText('2\n1'); // a line break: 472 goes, 10 stays
       await waitFor(page, prompts.note);
       assert.deepStrictEqual(await caretAt(), ['10', 1], 'after pasting a line break inside');
       await page.press('Backspace');
@@ -824,10 +990,17 @@ const scenarios = [
       await waitFor(page, `${prompts.note}0\n(y/n) -> `);
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n472\n0\n'));
     },
-    breaks: [['setAnswer(fitToProgram(raw), fitToProgram(raw.slice(0, at)).length);', 'setAnswer(fitToProgram(raw), at);'],
-             ['caret: Math.max(0, rest.length - after)', 'caret: rest.length'],
-             ['answer.textContent = raw.slice(at);\n      takeTyped(raw.slice(0, at), [0, 0]);',
-              "answer.textContent = '';\n      takeTyped(raw, [0, 0]);"]],
+    breaks: [
+      [
+        'setAnswer(fitToProgram(raw), fitToProgram(raw.slice(0, at)).length);',
+        'setAnswer(fitToProgram(raw), at);',
+      ],
+      ['caret: Math.max(0, rest.length - after)', 'caret: rest.length'],
+      [
+        'answer.textContent = raw.slice(at);\n      takeTyped(raw.slice(0, at), [0, 0]);',
+        "answer.textContent = '';\n      takeTyped(raw, [0, 0]);",
+      ],
+    ],
   },
   {
     name: 'a long paste runs through to the pause with every result on screen; the bell ends',
@@ -836,33 +1009,40 @@ const scenarios = [
       await page.evaluate(() => {
         const screen = document.getElementById('screen');
         window.rang = false;
-        new MutationObserver(() => { if (screen.classList.contains('bell')) window.rang = true; })
-          .observe(screen, { attributes: true, attributeFilter: ['class'] });
+        new MutationObserver(() => {
+          if (screen.classList.contains('bell')) window.rang = true;
+        }).observe(screen, { attributes: true, attributeFilter: ['class'] });
       });
       // Padded lines: well over 4 KiB, as a paste of many rockets is.
       const rockets = 40;
       const pad = ' '.repeat(40);
-      const input = `c${pad}\ny${pad}\n40${pad}\nn${pad}\ny${pad}\n`.repeat(rockets - 1) +
-                    `c${pad}\ny${pad}\n40${pad}\nn${pad}\nn${pad}\n`;
+      const input =
+        `c${pad}\ny${pad}\n40${pad}\nn${pad}\ny${pad}\n`.repeat(rockets - 1) +
+        `c${pad}\ny${pad}\n40${pad}\nn${pad}\nn${pad}\n`;
       assert.ok(input.length > 8192, `the paste is ${input.length} characters`);
       await page.insertText(input);
       const shown = await waitFor(page, prompts.pause, 'the pause', 4 * patience);
       const results = shown.split(resultLine).length - 1;
       assert.strictEqual(results, rockets, `${results} of ${rockets} results on screen`);
       assert.ok(shown.indexOf(prompts.pause) > shown.lastIndexOf(resultLine), 'the pause is last');
-      await pollUntil(() => page.evaluate(() => window.rang &&
-                                          !document.getElementById('screen').classList.contains('bell')), {
-        timeout: patience,
-        interval: 30,
-        failure: () => 'the bell flashed and did not stop, or never flashed',
-      });
+      await pollUntil(
+        () =>
+          page.evaluate(() => window.rang && !document.getElementById('screen').classList.contains('bell')),
+        {
+          timeout: patience,
+          interval: 30,
+          failure: () => 'the bell flashed and did not stop, or never flashed',
+        },
+      );
     },
     sizes: ['desktop', 'phone'],
-    breaks: [["setTimeout(() => screen.classList.remove('bell'), 200);", ''],
-             ['const scrollbackLines = 10000;', 'const scrollbackLines = 100;']],
+    breaks: [
+      ["setTimeout(() => screen.classList.remove('bell'), 200);", ''],
+      ['const scrollbackLines = 10000;', 'const scrollbackLines = 100;'],
+    ],
   },
   {
-    name: "nothing from a run appears after its end line, however the keys arrive",
+    name: 'nothing from a run appears after its end line, however the keys arrive',
     async run(page) {
       await freshRun(page);
       // Answers pasted, and Ctrl-C in the same moment: the program is still
@@ -872,7 +1052,9 @@ const scenarios = [
         const box = document.getElementById('answer');
         box.focus();
         document.execCommand('insertText', false, text);
-        box.dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true, cancelable: true }));
+        box.dispatchEvent(
+          new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true, cancelable: true }),
+        );
       }, answers);
       await waitFor(page, prompts.ended);
       // The abandoned program reads on until it has taken every answer.
@@ -881,7 +1063,7 @@ const scenarios = [
         interval: 30,
         failure: async () => `the program took ${(await handed(page)).length} bytes`,
       });
-      await page.type('zz');  // typed after the end: not an answer to anything
+      await page.type('zz'); // typed after the end: not an answer to anything
       const shown = await screenText(page);
       assert.ok(shown.endsWith(`${prompts.ended}]\n`), `after the end line:\n${shown.slice(-300)}`);
     },
@@ -905,31 +1087,37 @@ const scenarios = [
         const input = 'c\ny\n40\ny\ny\n'.repeat(rockets);
         const until = (await handed(page)).length + input.length;
         await page.insertText(input);
-        await pollUntil(async () => (await handed(page)).length >= until &&
-                                    (await screenText(page)).endsWith(prompts.kind), {
-          timeout: patience * 2,
-          interval: 50,
-          failure: async () => `the paste did not come through to the next prompt:\n${(await screenText(page)).slice(-300)}`,
-        });
+        await pollUntil(
+          async () => (await handed(page)).length >= until && (await screenText(page)).endsWith(prompts.kind),
+          {
+            timeout: patience * 2,
+            interval: 50,
+            failure: async () =>
+              `the paste did not come through to the next prompt:\n${(await screenText(page)).slice(-300)}`,
+          },
+        );
       };
-      const shape = () => page.evaluate(() => {
-        const output = document.getElementById('output');
-        const blocks = [...output.children];
-        const sealed = blocks.filter((block) => block.classList.contains('lines'));
-        const style = sealed.length ? getComputedStyle(sealed[0]) : null;
-        const lines = (block) => block.textContent.split('\n').length - 1;
-        return {
-          blocks: blocks.length,
-          sealed: sealed.length,
-          open: blocks.length - sealed.length,
-          openLines: blocks.length > sealed.length ? lines(blocks[blocks.length - 1]) : 0,
-          nodes: output.querySelectorAll('*').length + [...blocks].reduce((n, b) => n + b.childNodes.length, 0),
-          lines: output.textContent.split('\n').length,
-          laidOutApart: !style || (/content|paint/.test(style.contain) && style.contentVisibility === 'auto'),
-          spoken: document.getElementById('spoken').childNodes.length,
-          banner: output.textContent.startsWith('Quillora'),
-        };
-      });
+      const shape = () =>
+        page.evaluate(() => {
+          const output = document.getElementById('output');
+          const blocks = [...output.children];
+          const sealed = blocks.filter((block) => block.classList.contains('lines'));
+          const style = sealed.length ? getComputedStyle(sealed[0]) : null;
+          const lines = (block) => block.textContent.split('\n').length - 1;
+          return {
+            blocks: blocks.length,
+            sealed: sealed.length,
+            open: blocks.length - sealed.length,
+            openLines: blocks.length > sealed.length ? lines(blocks[blocks.length - 1]) : 0,
+            nodes:
+              output.querySelectorAll('*').length + [...blocks].reduce((n, b) => n + b.childNodes.length, 0),
+            lines: output.textContent.split('\n').length,
+            laidOutApart:
+              !style || (/content|paint/.test(style.contain) && style.contentVisibility === 'auto'),
+            spoken: document.getElementById('spoken').childNodes.length,
+            banner: output.textContent.startsWith('Quillora'),
+          };
+        });
       let previous = null;
       for (let rockets = 50; rockets <= 700; rockets += 50) {
         await paste(50);
@@ -953,16 +1141,22 @@ const scenarios = [
       // of the screen is what tells that this rocket's result has come.)
       const handedBefore = (await handed(page)).length;
       for (const key of ['c', 'y', '40']) await answer(page, key);
-      await waitFor(page, (shown) => shown.endsWith(
-        `${resultLine}\nYou also need a 25.57 inch drogue parachute.\n\nSee note about rocket parachute sizes?(y/n) -> `),
-                    'the last result');
+      await waitFor(
+        page,
+        (shown) =>
+          shown.endsWith(
+            `${resultLine}\nYou also need a 25.57 inch drogue parachute.\n\nSee note about rocket parachute sizes?(y/n) -> `,
+          ),
+        'the last result',
+      );
       assert.deepStrictEqual((await handed(page)).slice(handedBefore), bytes('c\ny\n40\n'));
     },
     sizes: ['desktop'],
-    breaks: [['if (transcript.openLines >= linesPerBlock) sealOpenBlock();', ''],
-             ['if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);',
-              'showPending();'],
-             ['while (transcript.sealedLines > scrollbackLines) {', 'while (false) {']],
+    breaks: [
+      ['if (transcript.openLines >= linesPerBlock) sealOpenBlock();', ''],
+      ['if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);', 'showPending();'],
+      ['while (transcript.sealedLines > scrollbackLines) {', 'while (false) {'],
+    ],
     separateBreaks: true,
   },
   {
@@ -972,15 +1166,20 @@ const scenarios = [
     page: (html) => html.replace('const linesPerBlock = 32;', 'const linesPerBlock = 33;'),
     errorsExpected: true,
     async run(page) {
-      await page.evaluate(() => new Promise((resolve) => {
-        if (document.readyState === 'complete') resolve();
-        else addEventListener('load', resolve);
-      }));
+      await page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            if (document.readyState === 'complete') resolve();
+            else addEventListener('load', resolve);
+          }),
+      );
       // The page's script would have run by the time the page has loaded,
       // as the module's script before it did: it names the answer box after
       // the first question at once (the first screen itself is in the page).
-      const [named, moduleRan] = await page.evaluate(
-        () => [document.getElementById('answer').getAttribute('aria-label'), typeof createQuillora === 'function']);
+      const [named, moduleRan] = await page.evaluate(() => [
+        document.getElementById('answer').getAttribute('aria-label'),
+        typeof createQuillora === 'function',
+      ]);
       assert.strictEqual(named, 'Your answer', 'the changed script ran');
       assert.ok(moduleRan, "the module's script, unchanged, did not run");
       if (engine === 'chromium') {
@@ -1006,27 +1205,38 @@ const scenarios = [
     page: (html) => html.replace(" 'wasm-unsafe-eval'", ''),
     errorsExpected: true,
     async run(page) {
-      const message = await pollUntil(() => page.evaluate(() => {
-        const trouble = document.querySelector('.trouble[role=alert]');
-        return trouble ? trouble.textContent : '';
-      }), { timeout: patience, what: 'the page to say it cannot start' });
+      const message = await pollUntil(
+        () =>
+          page.evaluate(() => {
+            const trouble = document.querySelector('.trouble[role=alert]');
+            return trouble ? trouble.textContent : '';
+          }),
+        { timeout: patience, what: 'the page to say it cannot start' },
+      );
       assert.match(message, /cannot start in this browser/);
-      await page.press('Enter');  // asks for a new run, which cannot start either
+      await page.press('Enter'); // asks for a new run, which cannot start either
       const alerts = await page.evaluate(() => document.querySelectorAll('[role=alert]').length);
       assert.strictEqual(alerts, 1, 'the page says more than once that it cannot start');
     },
     sizes: ['desktop', 'narrow'],
-    breaks: [['compiled.catch(reportCannotStart);', ''], ['.catch(reportCannotStart);\n', ';\n']],
+    breaks: [
+      ['compiled.catch(reportCannotStart);', ''],
+      ['.catch(reportCannotStart);\n', ';\n'],
+    ],
   },
 ];
 
 // WCAG's contrast ratio of two CSS colours, rgb() or rgba() as computed.
 function contrast(foreground, background) {
   const luminance = (colour) => {
-    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map(Number).map((c) => {
-      const v = c / 255;
-      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
-    });
+    const [r, g, b] = colour
+      .match(/[\d.]+/g)
+      .slice(0, 3)
+      .map(Number)
+      .map((c) => {
+        const v = c / 255;
+        return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      });
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
   };
   const [light, dark] = [luminance(foreground), luminance(background)].sort((a, b) => b - a);
@@ -1060,7 +1270,10 @@ async function runScenarioAt(browser, scenario, url, sizeName, requests) {
   const page = await browser.open(url, size);
   try {
     // Large text, as a phone's text size setting gives it.
-    if (size.text) await page.evaluate((text) => { document.documentElement.style.fontSize = text; }, size.text);
+    if (size.text)
+      await page.evaluate((text) => {
+        document.documentElement.style.fontSize = text;
+      }, size.text);
     await scenario.run(page, browser, requests);
     if (!scenario.errorsExpected) {
       assert.deepStrictEqual(page.errors || [], [], 'errors on the page');
@@ -1077,15 +1290,21 @@ async function runScenarioAt(browser, scenario, url, sizeName, requests) {
 
 async function main() {
   const html = fs.readFileSync(pagePath, 'utf8');
-  assert.ok(Buffer.byteLength(html) <= 1 << 20, `the page is ${Buffer.byteLength(html)} bytes, more than 1 MiB`);
+  assert.ok(
+    Buffer.byteLength(html) <= 1 << 20,
+    `the page is ${Buffer.byteLength(html)} bytes, more than 1 MiB`,
+  );
   assert.ok(/<noscript>[^<]*<p[^>]*>[^<]*cannot start/.test(html), 'no <noscript> message');
   // What the page shows before the program runs is what the program shows
   // first: its screen up to the first prompt, as on a terminal.
   const firstScreen = html.match(/<span id="output"><span>([^<]*)<\/span>/);
   const unescape = (text) => text.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
   assert.ok(firstScreen, 'the page has no first screen written in');
-  assert.strictEqual(unescape(firstScreen[1]), golden.screen.slice(0, golden.screen.indexOf('-> ') + 3),
-                     'the first screen written into the page');
+  assert.strictEqual(
+    unescape(firstScreen[1]),
+    golden.screen.slice(0, golden.screen.indexOf('-> ') + 3),
+    'the first screen written into the page',
+  );
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-page-'));
   const browser = await drivers.launch(engine, binary, browserBinary);
   const failures = [];
@@ -1116,8 +1335,9 @@ async function main() {
         for (const changes of sets) {
           const broken = breakPage(html, changes);
           const size = scenario.breakSize || (scenario.sizes || ['desktop'])[0];
-          const which = `${engine} ${size}: ${scenario.name}` +
-                        (sets.length > 1 ? ` (break: ${changes[0][0].slice(0, 50)})` : '');
+          const which =
+            `${engine} ${size}: ${scenario.name}` +
+            (sets.length > 1 ? ` (break: ${changes[0][0].slice(0, 50)})` : '');
           try {
             await runScenario(browser, scenario, broken, size, folder);
             failures.push(`${which}: passed with the page broken on purpose`);
@@ -1130,7 +1350,9 @@ async function main() {
               failures.push(`${which}: broken on purpose, failed for another reason: ${error.message}`);
               console.log(`FAIL  ${which}: broken on purpose, failed for another reason\n${error.stack}`);
             } else {
-              console.log(`ok    ${which}: fails when broken (${error.message.split('\n')[0].slice(0, 100)})`);
+              console.log(
+                `ok    ${which}: fails when broken (${error.message.split('\n')[0].slice(0, 100)})`,
+              );
             }
           }
         }

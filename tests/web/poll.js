@@ -12,7 +12,9 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function pollUntil(check, { timeout, interval = 50, what = 'it', failure } = {}) {
   const deadline = Date.now() + timeout;
   for (;;) {
-    const result = await Promise.resolve().then(check).catch(() => false);
+    const result = await Promise.resolve()
+      .then(check)
+      .catch(() => false);
     if (result) return result;
     if (Date.now() > deadline) {
       throw new AssertionError({ message: failure ? await failure() : `waited ${timeout} ms for ${what}` });

@@ -53,14 +53,22 @@ class Orca {
       'sys.argv[0] = sys.argv.pop(1)',
       'exec(compile(real_open(sys.argv[0]).read(), sys.argv[0], "exec"))',
     ].join('\n');
-    const python = fs.readFileSync(orcaPath, 'utf8').split('\n')[0].replace(/^#!\s*/, '').split(/\s+/);
-    this.process = spawn(python[0], [...python.slice(1), '-c', lineBuffered, orcaPath,
-                                     `--debug-file=${this.logFile}`],
-                         { stdio: 'ignore' });
+    const python = fs
+      .readFileSync(orcaPath, 'utf8')
+      .split('\n')[0]
+      .replace(/^#!\s*/, '')
+      .split(/\s+/);
+    this.process = spawn(
+      python[0],
+      [...python.slice(1), '-c', lineBuffered, orcaPath, `--debug-file=${this.logFile}`],
+      { stdio: 'ignore' },
+    );
   }
   said() {
     try {
-      return utterances(fs.readFileSync(this.logFile, 'latin1')).map((text) => Buffer.from(text, 'latin1').toString());
+      return utterances(fs.readFileSync(this.logFile, 'latin1')).map((text) =>
+        Buffer.from(text, 'latin1').toString(),
+      );
     } catch (error) {
       return [];
     }
@@ -69,19 +77,22 @@ class Orca {
   quiet(what, timeout = 30000) {
     let count = -1;
     let since = Date.now();
-    return pollUntil(() => {
-      const said = this.said();
-      if (said.length !== count) {
-        count = said.length;
-        since = Date.now();
-        return false;
-      }
-      return Date.now() - since > 1500 && what(said) && said;
-    }, {
-      timeout,
-      interval: 100,
-      failure: () => `Orca did not say what was waited for; it said:\n${this.said().join('\n')}`,
-    });
+    return pollUntil(
+      () => {
+        const said = this.said();
+        if (said.length !== count) {
+          count = said.length;
+          since = Date.now();
+          return false;
+        }
+        return Date.now() - since > 1500 && what(said) && said;
+      },
+      {
+        timeout,
+        interval: 100,
+        failure: () => `Orca did not say what was waited for; it said:\n${this.said().join('\n')}`,
+      },
+    );
   }
   stop() {
     this.process.kill();
@@ -96,14 +107,29 @@ async function launch(pageUrl, home) {
     // As an app window the page has the keyboard from the start, not an
     // address bar; the accessibility tree is built for AT-SPI from the start.
     return puppeteer.launch({
-      executablePath: binary, headless: false, userDataDir: profile, defaultViewport: null,
-      args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--force-renderer-accessibility',
-             '--window-position=0,0', '--window-size=1000,700', `--app=${pageUrl}`],
+      executablePath: binary,
+      headless: false,
+      userDataDir: profile,
+      defaultViewport: null,
+      args: [
+        '--no-sandbox',
+        '--disable-gpu',
+        '--no-first-run',
+        '--force-renderer-accessibility',
+        '--window-position=0,0',
+        '--window-size=1000,700',
+        `--app=${pageUrl}`,
+      ],
     });
   }
   return puppeteer.launch({
-    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: binary, headless: false,
-    userDataDir: profile, defaultViewport: null, args: [pageUrl],
+    browser: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: binary,
+    headless: false,
+    userDataDir: profile,
+    defaultViewport: null,
+    args: [pageUrl],
     extraPrefsFirefox: { 'browser.shell.checkDefaultBrowser': false },
   });
 }
@@ -115,13 +141,16 @@ const screenText = (page) => page.evaluate(() => document.getElementById('screen
 // (before: the earlier screen and the echo of what was typed since), and
 // returns what it shows.
 function screenShows(page, text, before = '') {
-  return pollUntil(async () => {
-    const shown = await screenText(page);
-    return shown.length > before.length && shown.startsWith(before) && shown.endsWith(text) && shown;
-  }, {
-    timeout: 20000,
-    failure: async () => `waited for ${JSON.stringify(text)}; the screen shows:\n${await screenText(page)}`,
-  });
+  return pollUntil(
+    async () => {
+      const shown = await screenText(page);
+      return shown.length > before.length && shown.startsWith(before) && shown.endsWith(text) && shown;
+    },
+    {
+      timeout: 20000,
+      failure: async () => `waited for ${JSON.stringify(text)}; the screen shows:\n${await screenText(page)}`,
+    },
+  );
 }
 
 const words = (text) => text.replace(/\s+/g, ' ').trim();
@@ -142,7 +171,11 @@ async function hearSession(pageFile, home) {
     assert.ok(page, 'the page did not open');
     await screenShows(page, "circular 'chute?(x/c) -> ");
     await orca.quiet((said) => said.some((text) => text.includes('(x/c) ->')));
-    const window = keys('search', '--sync', '--onlyvisible', '--name', 'Quillora').toString().trim().split('\n').pop();
+    const window = keys('search', '--sync', '--onlyvisible', '--name', 'Quillora')
+      .toString()
+      .trim()
+      .split('\n')
+      .pop();
     keys('windowfocus', '--sync', window);
 
     // Away from the answer box and back: the box says what it asks. (The
@@ -153,14 +186,20 @@ async function hearSession(pageFile, home) {
     let before = orca.said().length;
     keys('key', 'Tab');
     let said = (await orca.quiet((all) => all.length > before)).slice(before);
-    assert.ok(said.some((text) => text.includes("Do you want an X-form or circular 'chute?(x/c) ->")),
-              `Tab into the answer box did not say its question; Orca said:\n${said.join('\n')}`);
+    assert.ok(
+      said.some((text) => text.includes("Do you want an X-form or circular 'chute?(x/c) ->")),
+      `Tab into the answer box did not say its question; Orca said:\n${said.join('\n')}`,
+    );
 
     // A refused answer twice (the question is heard again each time), then
     // a rocket through to its result.
     const session = [
-      ['q', '(x/c) -> '], ['q', '(x/c) -> '], ['c', "drogue 'chute? (y/n) -> "], ['y', 'weight in ounces? -> '],
-      ['40', 'sizes?(y/n) -> '], ['n', 'another rocket?\n(y/n) -> '],
+      ['q', '(x/c) -> '],
+      ['q', '(x/c) -> '],
+      ['c', "drogue 'chute? (y/n) -> "],
+      ['y', 'weight in ounces? -> '],
+      ['40', 'sizes?(y/n) -> '],
+      ['n', 'another rocket?\n(y/n) -> '],
     ];
     for (const [typed, next] of session) {
       const echoed = `${await screenText(page)}${typed}\n`;
@@ -172,11 +211,16 @@ async function hearSession(pageFile, home) {
       // it before the Enter is taken too, so the echo is waited for.)
       const shown = await screenShows(page, next, echoed);
       const output = shown.slice(echoed.length);
-      said = (await orca.quiet((all) => all.length > before + 1, 10000).catch(() => orca.said())).slice(before);
+      said = (await orca.quiet((all) => all.length > before + 1, 10000).catch(() => orca.said())).slice(
+        before,
+      );
       assert.strictEqual(said[0], 'return ', `Orca did not echo Enter first: ${JSON.stringify(said)}`);
-      assert.strictEqual(words(said.slice(1).join('\n')), words(output),
-                         `after the answer ${JSON.stringify(typed)}, Orca said ${JSON.stringify(said.slice(1))}; ` +
-                         `the program's new output is ${JSON.stringify(output)}`);
+      assert.strictEqual(
+        words(said.slice(1).join('\n')),
+        words(output),
+        `after the answer ${JSON.stringify(typed)}, Orca said ${JSON.stringify(said.slice(1))}; ` +
+          `the program's new output is ${JSON.stringify(output)}`,
+      );
     }
   } finally {
     if (browser) await browser.close().catch(() => {});
@@ -186,13 +230,25 @@ async function hearSession(pageFile, home) {
 
 // Each break, built into a copy of the page, must make the session fail.
 const breaks = [
-  ['the transcript as the live region', [['<span id="output">', '<span id="output" role="log">'],
-                                         ['<div id="spoken" role="log">', '<div id="spoken">']]],
+  [
+    'the transcript as the live region',
+    [
+      ['<span id="output">', '<span id="output" role="log">'],
+      ['<div id="spoken" role="log">', '<div id="spoken">'],
+    ],
+  ],
   // Firefox tells of each block apart, the same text or not.
   ['a question asked again not marked', [['? `${text} ` : text', '? text : text']], ['chromium']],
   ['the typed answer heard again', [['show(`${line}\\n`, false);', 'show(`${line}\\n`);']]],
-  ['the answer box not named after its question', [["answer.setAttribute('aria-label', name || 'Your answer');",
-                                                    "answer.setAttribute('aria-label', 'Your answer');"]]],
+  [
+    'the answer box not named after its question',
+    [
+      [
+        "answer.setAttribute('aria-label', name || 'Your answer');",
+        "answer.setAttribute('aria-label', 'Your answer');",
+      ],
+    ],
+  ],
 ];
 
 // A home of the test's own for everything it starts: Orca's settings, the
@@ -201,8 +257,12 @@ const breaks = [
 // card and goes nowhere, while Orca's log still has every utterance.
 function speechlessHome() {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-orca-'));
-  const dirs = { XDG_CONFIG_HOME: '.config', XDG_DATA_HOME: '.local/share', XDG_CACHE_HOME: '.cache',
-                 XDG_RUNTIME_DIR: 'run' };
+  const dirs = {
+    XDG_CONFIG_HOME: '.config',
+    XDG_DATA_HOME: '.local/share',
+    XDG_CACHE_HOME: '.cache',
+    XDG_RUNTIME_DIR: 'run',
+  };
   for (const [name, dir] of Object.entries(dirs)) {
     process.env[name] = path.join(home, dir);
     fs.mkdirSync(process.env[name], { recursive: true, mode: 0o700 });
@@ -210,8 +270,10 @@ function speechlessHome() {
   process.env.HOME = home;
   const speechd = path.join(process.env.XDG_CONFIG_HOME, 'speech-dispatcher');
   fs.mkdirSync(speechd);
-  fs.writeFileSync(path.join(speechd, 'speechd.conf'),
-                   'AudioOutputMethod "libao"\nDefaultModule espeak-ng\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n');
+  fs.writeFileSync(
+    path.join(speechd, 'speechd.conf'),
+    'AudioOutputMethod "libao"\nDefaultModule espeak-ng\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n',
+  );
   fs.writeFileSync(path.join(home, '.libao'), 'default_driver=null\n');
   return home;
 }
@@ -221,21 +283,31 @@ async function main() {
   let failures = [];
   try {
     await hearSession(path.resolve(pagePath), home);
-    console.log(`ok    ${engine}: Orca says each answer's new output once, and the question with the answer box`);
+    console.log(
+      `ok    ${engine}: Orca says each answer's new output once, and the question with the answer box`,
+    );
     if (checkBreaks) {
       const html = fs.readFileSync(pagePath, 'utf8');
       const file = path.join(home, 'broken.html');
-      failures = await expectBreaksToFail(engine, breaks, (replacements) => breakPage(html, replacements), (broken) => {
-        fs.writeFileSync(file, broken);
-        return hearSession(file, home);
-      });
+      failures = await expectBreaksToFail(
+        engine,
+        breaks,
+        (replacements) => breakPage(html, replacements),
+        (broken) => {
+          fs.writeFileSync(file, broken);
+          return hearSession(file, home);
+        },
+      );
     }
   } finally {
     fs.rmSync(home, { recursive: true, force: true });
   }
   if (failures.length) throw new Error(failures.join('\n'));
 }
-main().then(() => process.exit(0), (error) => {
-  console.error(error.stack || String(error));
-  process.exit(1);
-});
+main().then(
+  () => process.exit(0),
+  (error) => {
+    console.error(error.stack || String(error));
+    process.exit(1);
+  },
+);

@@ -25,13 +25,24 @@ let patience = 30000;
 const until = (page, fn, what, arg) =>
   pollUntil(() => page.evaluate(fn, arg), { timeout: patience, interval: 100, what });
 
-const screenShows = (page, text) => until(
-  page, (t) => document.getElementById('screen') && document.getElementById('screen').textContent.includes(t),
-  JSON.stringify(text), text);
+const screenShows = (page, text) =>
+  until(
+    page,
+    (t) => document.getElementById('screen') && document.getElementById('screen').textContent.includes(t),
+    JSON.stringify(text),
+    text,
+  );
 
 async function reload(page) {
-  await page.evaluate(() => { window.beforeReload = true; setTimeout(() => location.reload()); });
-  await until(page, () => !window.beforeReload && document.readyState === 'complete', 'the page to load again');
+  await page.evaluate(() => {
+    window.beforeReload = true;
+    setTimeout(() => location.reload());
+  });
+  await until(
+    page,
+    () => !window.beforeReload && document.readyState === 'complete',
+    'the page to load again',
+  );
 }
 
 async function typeLine(page, keys) {
@@ -42,17 +53,22 @@ async function typeLine(page, keys) {
 // The session the README shows, through to its closing line.
 async function runSession(page) {
   for (const [asked, line] of golden.answers.entries()) {
-    await until(page, (count) => {
-      const text = document.getElementById('screen').textContent;
-      return text.endsWith('-> ') && text.split('-> ').length === count + 2;
-    }, `prompt ${asked + 1}`, asked);
+    await until(
+      page,
+      (count) => {
+        const text = document.getElementById('screen').textContent;
+        return text.endsWith('-> ') && text.split('-> ').length === count + 2;
+      },
+      `prompt ${asked + 1}`,
+      asked,
+    );
     await typeLine(page, line);
   }
   await screenShows(page, golden.screen);
 }
 
-const controlled = (page) => until(page, () => navigator.serviceWorker.controller !== null,
-                                   'a worker to control the page');
+const controlled = (page) =>
+  until(page, () => navigator.serviceWorker.controller !== null, 'a worker to control the page');
 
 async function cachesNamed(page) {
   return page.evaluate(() => caches.keys());
@@ -68,17 +84,25 @@ async function installChecks(page) {
   const parsed = JSON.parse(manifest.data);
   const sizes = parsed.icons.map((icon) => icon.sizes).sort();
   assert.deepStrictEqual(sizes, ['192x192', '512x512']);
-  assert.ok(parsed.icons.some((icon) => /maskable/.test(icon.purpose || '')), 'no maskable icon');
+  assert.ok(
+    parsed.icons.some((icon) => /maskable/.test(icon.purpose || '')),
+    'no maskable icon',
+  );
 }
 
 // The second build: another release, different in what it shows.
 function secondBuild(files) {
   const second = new Map(files);
-  const index = files.get('index.html').toString().replace('<h1>Quillora</h1>', '<h1>Quillora (second build)</h1>');
+  const index = files
+    .get('index.html')
+    .toString()
+    .replace('<h1>Quillora</h1>', '<h1>Quillora (second build)</h1>');
   assert.notStrictEqual(index, files.get('index.html').toString());
   second.set('index.html', Buffer.from(index));
-  const worker = files.get('service-worker.js').toString().replace(/const release = "([0-9a-f]+)";/,
-                                                                   'const release = "$1-second";');
+  const worker = files
+    .get('service-worker.js')
+    .toString()
+    .replace(/const release = "([0-9a-f]+)";/, 'const release = "$1-second";');
   second.set('service-worker.js', Buffer.from(worker));
   return second;
 }
@@ -90,9 +114,15 @@ async function checkSite(browser, files) {
   try {
     await screenShows(page, "circular 'chute?(x/c) -> ");
     // Once the worker has kept the site, the next load is under its control.
-    await until(page, () => Promise.race([navigator.serviceWorker.ready.then(() => true),
-                                          new Promise((resolve) => setTimeout(() => resolve(false), 500))]),
-                'the worker to be ready');
+    await until(
+      page,
+      () =>
+        Promise.race([
+          navigator.serviceWorker.ready.then(() => true),
+          new Promise((resolve) => setTimeout(() => resolve(false), 500)),
+        ]),
+      'the worker to be ready',
+    );
     await reload(page);
     await controlled(page);
     if (engine === 'chromium') await installChecks(page);
@@ -108,8 +138,12 @@ async function checkSite(browser, files) {
     await host.start(second);
     await reload(page);
     const release = /const release = "([^"]+)"/.exec(second.get('service-worker.js').toString())[1];
-    await until(page, (r) => caches.keys().then((names) => names.length === 1 && names[0].endsWith(` ${r}`)),
-                'the second build to be kept in place of the first', release);
+    await until(
+      page,
+      (r) => caches.keys().then((names) => names.length === 1 && names[0].endsWith(` ${r}`)),
+      'the second build to be kept in place of the first',
+      release,
+    );
     await reload(page);
     await screenShows(page, "circular 'chute?(x/c) -> ");
     const heading = await page.evaluate(() => document.querySelector('h1').textContent);
@@ -117,26 +151,36 @@ async function checkSite(browser, files) {
     const kept = await page.evaluate(async () => {
       const cache = await caches.open((await caches.keys())[0]);
       const result = {};
-      for (const request of await cache.keys()) result[new URL(request.url).pathname.slice(1)] = (await (await cache.match(request)).text()).length;
+      for (const request of await cache.keys())
+        result[new URL(request.url).pathname.slice(1)] = (await (await cache.match(request)).text()).length;
       return result;
     });
     for (const [name, length] of Object.entries(kept)) {
-      if (!name.endsWith('.png')) assert.strictEqual(length, second.get(name).toString().length, `${name} is not the second build's`);
+      if (!name.endsWith('.png'))
+        assert.strictEqual(length, second.get(name).toString().length, `${name} is not the second build's`);
     }
     // And with the network gone again, the second build runs.
     await host.stop();
     await reload(page);
     await runSession(page);
-    assert.strictEqual(await page.evaluate(() => document.querySelector('h1').textContent), 'Quillora (second build)');
+    assert.strictEqual(
+      await page.evaluate(() => document.querySelector('h1').textContent),
+      'Quillora (second build)',
+    );
     assert.strictEqual((await cachesNamed(page)).length, 1);
 
     // The kept files cleared (by the user, or the browser short of space):
     // with no network the app says in plain words why it cannot open, and
     // with the network back it opens from there.
-    await page.evaluate(async () => { for (const name of await caches.keys()) await caches.delete(name); });
+    await page.evaluate(async () => {
+      for (const name of await caches.keys()) await caches.delete(name);
+    });
     await reload(page);
-    const said = await until(page, () => document.body && document.body.textContent.includes('cannot open') &&
-                                         document.body.textContent, 'the app to say it cannot open');
+    const said = await until(
+      page,
+      () => document.body && document.body.textContent.includes('cannot open') && document.body.textContent,
+      'the app to say it cannot open',
+    );
     assert.match(said, /no network now/);
     await host.start(second);
     await reload(page);
@@ -149,7 +193,7 @@ async function checkSite(browser, files) {
 
 // Each break is [file, from, to].
 const breaks = [
-  ['no worker', [['index.html', "navigator.serviceWorker.register(address)", 'Promise.resolve(address)']]],
+  ['no worker', [['index.html', 'navigator.serviceWorker.register(address)', 'Promise.resolve(address)']]],
   ['index.html left out of what the worker keeps', [['service-worker.js', '"index.html",', '']]],
   ['a manifest without icons', [['manifest.webmanifest', '"icons": [', '"icon": [']], ['chromium']],
   ['old caches kept', [['service-worker.js', 'await caches.delete(name)', 'void name']]],
@@ -161,18 +205,28 @@ async function main() {
   let failures = [];
   try {
     await checkSite(browser, files);
-    console.log(`ok    ${engine}: the site installs, opens with no network, updates whole, and says why when it cannot open`);
+    console.log(
+      `ok    ${engine}: the site installs, opens with no network, updates whole, and says why when it cannot open`,
+    );
     if (checkBreaks) {
       patience = 8000;
-      failures = await expectBreaksToFail(engine, breaks, (changes) => {
-        const broken = new Map(files);
-        for (const [file, from, to] of changes) {
-          const text = broken.get(file).toString();
-          const change = [[from, to]];
-          broken.set(file, Buffer.from(file === 'index.html' ? breakPage(text, change) : breakText(text, change, file)));
-        }
-        return broken;
-      }, (broken) => checkSite(browser, broken));
+      failures = await expectBreaksToFail(
+        engine,
+        breaks,
+        (changes) => {
+          const broken = new Map(files);
+          for (const [file, from, to] of changes) {
+            const text = broken.get(file).toString();
+            const change = [[from, to]];
+            broken.set(
+              file,
+              Buffer.from(file === 'index.html' ? breakPage(text, change) : breakText(text, change, file)),
+            );
+          }
+          return broken;
+        },
+        (broken) => checkSite(browser, broken),
+      );
     }
   } finally {
     await browser.close();
@@ -180,7 +234,10 @@ async function main() {
   if (failures.length) throw new Error(failures.join('\n'));
 }
 
-main().then(() => process.exit(0), (error) => {
-  console.error(`FAIL: ${error.stack || error}`);
-  process.exit(1);
-});
+main().then(
+  () => process.exit(0),
+  (error) => {
+    console.error(`FAIL: ${error.stack || error}`);
+    process.exit(1);
+  },
+);

@@ -73,11 +73,15 @@ function makeSession(random) {
     steps.push({ press: 'Enter' });
   };
   const letters = {
-    form: ['x', 'c', 'X', 'C'], drogue: ['y', 'n', 'Y', 'N'], note: ['y', 'n', 'Y', 'N'],
+    form: ['x', 'c', 'X', 'C'],
+    drogue: ['y', 'n', 'Y', 'N'],
+    note: ['y', 'n', 'Y', 'N'],
   };
   const order = ['form', 'drogue', 'weight', 'note', 'again'];
   let question = 0;
-  const next = () => { question = (question + 1) % order.length; };
+  const next = () => {
+    question = (question + 1) % order.length;
+  };
   // A valid answer to the question being asked.
   const validAnswer = () => {
     const asked = order[question];
@@ -87,48 +91,84 @@ function makeSession(random) {
   };
   // Odd things a user does; each returns whether it answered the question.
   const oddities = [
-    () => { enter(pick(['q', 'z', '1', '?', 'Q'])); return false; },  // a wrong letter
-    () => { enter(); return false; },                                 // an empty line
-    () => { enter(`  ${validAnswer()}`); return true; },              // blanks before it
-    () => { enter(pick(['\u00e9', '\u2122', '\u00e9\u2122', '\u00fc'])); return false; },
-    () => { enter('\u{1f680}'); return false; },                       // not in Mac OS Roman
-    () => { steps.push({ press: 'Backspace' }); enter(validAnswer()); return true; },
-    () => {  // typed, rubbed out, typed again
+    () => {
+      enter(pick(['q', 'z', '1', '?', 'Q']));
+      return false;
+    }, // a wrong letter
+    () => {
+      enter();
+      return false;
+    }, // an empty line
+    () => {
+      enter(`  ${validAnswer()}`);
+      return true;
+    }, // blanks before it
+    () => {
+      enter(pick(['\u00e9', '\u2122', '\u00e9\u2122', '\u00fc']));
+      return false;
+    },
+    () => {
+      enter('\u{1f680}');
+      return false;
+    }, // not in Mac OS Roman
+    () => {
+      steps.push({ press: 'Backspace' });
+      enter(validAnswer());
+      return true;
+    },
+    () => {
+      // typed, rubbed out, typed again
       steps.push({ type: pick(['123', 'xyz', 'qq']) }, { press: 'Backspace' }, { press: 'Backspace' });
       steps.push({ press: 'Backspace' }, { press: 'Backspace' });
       enter(validAnswer());
       return true;
     },
-    () => {  // Ctrl-D hands over what is typed so far, without a line break
+    () => {
+      // Ctrl-D hands over what is typed so far, without a line break
       const answer = validAnswer();
       steps.push({ type: answer }, { press: 'Control+d' });
       enter();
       return true;
     },
-    () => {  // two answers pasted at once
+    () => {
+      // two answers pasted at once
       const first = validAnswer();
       next();
       const second = validAnswer();
       steps.push({ paste: `${first}${pick(['\n', '\r\n', '\r'])}${second}\n` });
       return true;
     },
-    () => {  // a paste that ends inside a line, finished by typing
+    () => {
+      // a paste that ends inside a line, finished by typing
       const answer = validAnswer();
       steps.push({ paste: answer.slice(0, 1) === answer ? answer : answer.slice(0, 1) });
       enter(answer.slice(1));
       return true;
     },
-    () => {  // control characters in a paste: the tab is kept, the others dropped
-      steps.push({ paste: `${pick(['\x01', '\x1b', '\x7f', '\x08', ''])}${validAnswer()}` +
-                          `${pick(['\t', '\t\x7f', ''])}\n` });
+    () => {
+      // control characters in a paste: the tab is kept, the others dropped
+      steps.push({
+        paste:
+          `${pick(['\x01', '\x1b', '\x7f', '\x08', ''])}${validAnswer()}` + `${pick(['\t', '\t\x7f', ''])}\n`,
+      });
       return true;
     },
   ];
   const weightOddities = [
-    () => { enter(pick(['0', '-5', '-2147483648', '-2147483649', '2147483648', '99999999999'])); return false; },
-    () => { enter(pick(['abc', '-', '12oz', '1,000', '4 7'])); return true; },
-    () => { steps.push({ paste: pick(['3\t0\n', '3\t0\r\n', '2\t\t5\r']) }); return true; },
-    () => {  // digits rubbed out and typed again
+    () => {
+      enter(pick(['0', '-5', '-2147483648', '-2147483649', '2147483648', '99999999999']));
+      return false;
+    },
+    () => {
+      enter(pick(['abc', '-', '12oz', '1,000', '4 7']));
+      return true;
+    },
+    () => {
+      steps.push({ paste: pick(['3\t0\n', '3\t0\r\n', '2\t\t5\r']) });
+      return true;
+    },
+    () => {
+      // digits rubbed out and typed again
       steps.push({ type: '999' }, { press: 'Backspace' }, { press: 'Backspace' }, { press: 'Backspace' });
       enter(validAnswer());
       return true;
@@ -265,11 +305,14 @@ const tidyLines = (lines) => {
 async function settlePage(page, readsBefore, handsOver) {
   const deadline = Date.now() + 30000;
   for (;;) {
-    const settled = await page.evaluate((before, handing) => {
-      const ended = document.getElementById('screen').textContent.includes('[Run ended:');
-      return ended || (window.runs === 1 && window.waiting &&
-                       (!handing || window.readsBegun > before));
-    }, readsBefore, handsOver);
+    const settled = await page.evaluate(
+      (before, handing) => {
+        const ended = document.getElementById('screen').textContent.includes('[Run ended:');
+        return ended || (window.runs === 1 && window.waiting && (!handing || window.readsBegun > before));
+      },
+      readsBefore,
+      handsOver,
+    );
     if (settled) {
       // What the program wrote shows at the next frame.
       await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
@@ -306,12 +349,14 @@ async function runOnPage(page, steps) {
 
 // ---- Both ----
 
-const describe = (steps) => steps.map((step) => JSON.stringify(step.type ?? step.paste ?? step.press)).join(' ');
+const describe = (steps) =>
+  steps.map((step) => JSON.stringify(step.type ?? step.paste ?? step.press)).join(' ');
 
 async function main() {
   const random = makeRandom(SEED);
-  const sessions = Array.from({ length: Math.max(sessionCount, (onlySession ?? -1) + 1) },
-                              () => makeSession(random));
+  const sessions = Array.from({ length: Math.max(sessionCount, (onlySession ?? -1) + 1) }, () =>
+    makeSession(random),
+  );
   const chosen = onlySession === undefined ? sessions.map((_, i) => i) : [onlySession];
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-terminal-'));
   const file = path.join(folder, 'quillora.html');
@@ -320,37 +365,51 @@ async function main() {
   const failures = [];
   try {
     for (const index of chosen) {
-      const replay = `node ${path.relative(process.cwd(), __filename)} ${pagePath} ${programPath} ` +
-                     `${engine} ${binary}${browserBinary ? ` ${browserBinary}` : ''} --session ${index}`;
+      const replay =
+        `node ${path.relative(process.cwd(), __filename)} ${pagePath} ${programPath} ` +
+        `${engine} ${binary}${browserBinary ? ` ${browserBinary}` : ''} --session ${index}`;
       let terminal = runOnTerminal(sessions[index]);
       const steps = sessions[index].slice(0, terminal.steps);
       const page = await browser.open(`file://${file}`, { width: 1280, height: 800 });
       try {
-        await page.evaluate(() => new Promise((resolve) => {
-          const check = () => (document.getElementById('screen').textContent.endsWith('-> ')
-            ? resolve() : setTimeout(check, 20));
-          check();
-        }));
+        await page.evaluate(
+          () =>
+            new Promise((resolve) => {
+              const check = () =>
+                document.getElementById('screen').textContent.endsWith('-> ')
+                  ? resolve()
+                  : setTimeout(check, 20);
+              check();
+            }),
+        );
         const shown = await runOnPage(page, steps);
         const got = tidyLines(pageLines(shown.screen));
         // Linux wakes the program at a line break before it has echoed the
         // rest of what came with it, so on a rare run the program's output
         // overtakes the echo. The terminal is the reference here, so a
         // differing run of it is taken again, twice at most.
-        const same = () => JSON.stringify(tidyLines(drawTerminal(terminal.screen))) === JSON.stringify(got) &&
-                           JSON.stringify(terminal.handed) === JSON.stringify(shown.handed);
+        const same = () =>
+          JSON.stringify(tidyLines(drawTerminal(terminal.screen))) === JSON.stringify(got) &&
+          JSON.stringify(terminal.handed) === JSON.stringify(shown.handed);
         for (let retry = 0; retry < 2 && !same(); retry++) terminal = runOnTerminal(steps);
-        assert.deepStrictEqual(Buffer.from(shown.handed).toString('latin1'),
-                               Buffer.from(terminal.handed).toString('latin1'),
-                               'the program was handed other bytes (page, then terminal)');
-        assert.deepStrictEqual(got, tidyLines(drawTerminal(terminal.screen)),
-                               'the screens differ (page, then terminal)');
+        assert.deepStrictEqual(
+          Buffer.from(shown.handed).toString('latin1'),
+          Buffer.from(terminal.handed).toString('latin1'),
+          'the program was handed other bytes (page, then terminal)',
+        );
+        assert.deepStrictEqual(
+          got,
+          tidyLines(drawTerminal(terminal.screen)),
+          'the screens differ (page, then terminal)',
+        );
         assert.deepStrictEqual(page.errors || [], [], 'errors on the page');
         console.log(`ok    ${engine} session ${index}: ${steps.length} keys and pastes`);
       } catch (error) {
         failures.push(index);
-        console.log(`FAIL  ${engine} session ${index}: ${error.message}\n  keys: ${describe(steps)}\n` +
-                    `  replay: ${replay}`);
+        console.log(
+          `FAIL  ${engine} session ${index}: ${error.message}\n  keys: ${describe(steps)}\n` +
+            `  replay: ${replay}`,
+        );
       } finally {
         await page.close();
       }

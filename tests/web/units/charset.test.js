@@ -5,7 +5,12 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { pageParts } = require('../../../web/page-script');
 
-const { macRoman, encode, decodeOutput, fitToProgram } = pageParts('macRoman', 'encode', 'decodeOutput', 'fitToProgram');
+const { macRoman, encode, decodeOutput, fitToProgram } = pageParts(
+  'macRoman',
+  'encode',
+  'decodeOutput',
+  'fitToProgram',
+);
 
 test('every byte is one character, and back', () => {
   assert.strictEqual(macRoman.length, 256);
@@ -14,8 +19,13 @@ test('every byte is one character, and back', () => {
   assert.strictEqual(new Set(macRoman).size, 256);
 });
 
-test('the program\'s own marks are single bytes', () => {
-  for (const [character, byte] of [['™', 0xaa], ['é', 0x8e], ['©', 0xa9], ['A', 0x41]]) {
+test("the program's own marks are single bytes", () => {
+  for (const [character, byte] of [
+    ['™', 0xaa],
+    ['é', 0x8e],
+    ['©', 0xa9],
+    ['A', 0x41],
+  ]) {
     assert.deepStrictEqual(encode(character), [byte], character);
   }
   assert.deepStrictEqual(encode('€'), [0xdb]);
@@ -29,11 +39,15 @@ test('output shows printing characters, line feeds and tabs; the bell rings', ()
     [[0x07, 0x41, 0x07], 'A', 2],
     [[0x0d, 0x00, 0x1b, 0x08, 0x41], 'A', 0],
     [[0xaa, 0x8e], '™é', 0],
-    [[0x7f], '\x7f', 0],  // DEL is a printing byte of Mac OS Roman: shown as it is
+    [[0x7f], '\x7f', 0], // DEL is a printing byte of Mac OS Roman: shown as it is
   ];
   for (const [bytes, shown, bells] of cases) {
     let rung = 0;
-    assert.strictEqual(decodeOutput(Uint8Array.from(bytes), () => rung++), shown, JSON.stringify(bytes));
+    assert.strictEqual(
+      decodeOutput(Uint8Array.from(bytes), () => rung++),
+      shown,
+      JSON.stringify(bytes),
+    );
     assert.strictEqual(rung, bells, JSON.stringify(bytes));
   }
 });
@@ -41,12 +55,12 @@ test('output shows printing characters, line feeds and tabs; the bell rings', ()
 test('typed text is fitted to what the program can be given', () => {
   const cases = [
     ['40', '40'],
-    ['e\u0301', 'é'],             // composed first
-    ['ĉ', '?'],                   // no byte for it
-    ['\u{1F680}', '?'],           // beyond 16 bits: one ?, not two
+    ['e\u0301', 'é'], // composed first
+    ['ĉ', '?'], // no byte for it
+    ['\u{1F680}', '?'], // beyond 16 bits: one ?, not two
     ['a\u{1F680}b', 'a?b'],
-    ['1\t2', '1\t2'],             // a tab as a terminal hands it over
-    ['\x01\x03\x1b4\x7f', '4'],   // other controls and DEL never reach it
+    ['1\t2', '1\t2'], // a tab as a terminal hands it over
+    ['\x01\x03\x1b4\x7f', '4'], // other controls and DEL never reach it
     ['\u2028', '?'],
     ['', ''],
   ];

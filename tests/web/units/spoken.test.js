@@ -8,10 +8,14 @@ const { answerName } = pageParts('answerName');
 
 test('the answer box is named after the question it answers', () => {
   const cases = [
-    ["Banner\n\n\nDo you want an X-form or circular 'chute?(x/c) -> ",
-     "Do you want an X-form or circular 'chute?(x/c) ->"],
-    ['Your 2.50 pound rocket needs ...\n\nCalculate a parachute size for another rocket?\n(y/n) -> ',
-     'Calculate a parachute size for another rocket? (y/n) ->'],
+    [
+      "Banner\n\n\nDo you want an X-form or circular 'chute?(x/c) -> ",
+      "Do you want an X-form or circular 'chute?(x/c) ->",
+    ],
+    [
+      'Your 2.50 pound rocket needs ...\n\nCalculate a parachute size for another rocket?\n(y/n) -> ',
+      'Calculate a parachute size for another rocket? (y/n) ->',
+    ],
     ['No question here\n(y/n) -> ', '(y/n) ->'],
     ['The end of a line\n', ''],
     ['', ''],

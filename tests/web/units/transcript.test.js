@@ -10,9 +10,9 @@ test('what the program writes is taken as the first screen while it is the same'
   const cases = [
     ['Banner\n-> ', 'Banner\n-> ', 10],
     ['Banner\n-> ', 'Ban', 3],
-    ['Banner\n-> ', 'Banner\n-> more', 10],   // all of the first screen, then what follows
+    ['Banner\n-> ', 'Banner\n-> more', 10], // all of the first screen, then what follows
     ['Banner\n-> ', 'Other', null],
-    ['Banner\n-> ', 'c\n', null],              // typed ahead: echoed before the banner
+    ['Banner\n-> ', 'c\n', null], // typed ahead: echoed before the banner
     ['', 'anything', 0],
   ];
   for (const [unwritten, written, taken] of cases) {
