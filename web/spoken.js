@@ -12,11 +12,8 @@
 function say(text) {
   if (text.trim() === '') return;
   const block = document.createElement('div');
-  // Orca takes a live region's text that is the same as the last as a
-  // duplicate event and says nothing; a question asked again (after an
-  // answer it refused) must be heard again, so a repeat differs by a blank.
   const last = spoken.lastChild;
-  block.textContent = last && last.textContent === text ? `${text} ` : text;
+  block.textContent = differingFrom(last ? last.textContent : null, text);
   spoken.append(block);
   while (spoken.firstChild !== block) spoken.firstChild.remove();
 }
@@ -28,6 +25,14 @@ function say(text) {
 function nameAnswer() {
   const name = answerName(transcript.open ? transcript.open.textContent : '');
   answer.setAttribute('aria-label', name || 'Your answer');
+}
+
+// Orca takes a live region's text that is the same as the last as a
+// duplicate event and says nothing; a question asked again (after an answer
+// it refused), however often, must be heard again, so a repeat differs from
+// the last by a blank.
+function differingFrom(last, text) {
+  return last === text ? `${text} ` : text;
 }
 
 // The name for the answer box, from the text of the open block, whose last,

@@ -1083,8 +1083,12 @@ const scenarios = [
     name: 'after hundreds of rockets the screen is still made of a bounded number of blocks laid out apart',
     async run(page) {
       await freshRun(page);
+      // Each rocket of its own weight (the nth rocket n ounces), so that the
+      // screen tells which rockets it still shows.
+      let pasted = 0;
       const paste = async (rockets) => {
-        const input = 'c\ny\n40\ny\ny\n'.repeat(rockets);
+        let input = '';
+        for (let i = 0; i < rockets; i++) input += `c\ny\n${++pasted}\ny\ny\n`;
         const until = (await handed(page)).length + input.length;
         await page.insertText(input);
         await pollUntil(
@@ -1136,6 +1140,19 @@ const scenarios = [
         }
         previous = now;
       }
+      // Past the scrollback the oldest rockets went, and all the latest
+      // stayed, in order, up to the last one pasted.
+      // (The weight in pounds, to two places, tells the ounces: they are
+      // whole.)
+      const shown = (await screenText(page))
+        .match(/Your \d+\.\d\d pound/g)
+        .map((line) => Math.round(parseFloat(line.slice(5)) * 16));
+      const want = Array.from({ length: shown.length }, (_, i) => pasted - shown.length + 1 + i);
+      assert.deepStrictEqual(shown, want, 'the rockets on the screen are not the latest, in order');
+      assert.ok(
+        shown.length >= 400 && shown.length < pasted,
+        `the screen shows ${shown.length} of ${pasted} rockets: its scrollback is 10 000 lines`,
+      );
       // The latest stay, and the program is still handed exactly what is
       // typed. (Each prompt is on the screen many times over by now: the end
       // of the screen is what tells that this rocket's result has come.)
@@ -1156,6 +1173,8 @@ const scenarios = [
       ['if (transcript.openLines >= linesPerBlock) sealOpenBlock();', ''],
       ['if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);', 'showPending();'],
       ['while (transcript.sealedLines > scrollbackLines) {', 'while (false) {'],
+      ['const scrollbackLines = 10000;', 'const scrollbackLines = 2000;'],
+      ['const [oldest, lines] = transcript.sealed.shift();', 'const [oldest, lines] = transcript.sealed.pop();'],
     ],
     separateBreaks: true,
   },

@@ -22,3 +22,16 @@ test('the answer box is named after the question it answers', () => {
   ];
   for (const [shown, name] of cases) assert.strictEqual(answerName(shown), name, JSON.stringify(shown));
 });
+
+test('a question asked again and again is told apart from the last each time', () => {
+  const { differingFrom } = pageParts('differingFrom');
+  const question = "Do you want an X-form or circular 'chute?(x/c) -> ";
+  let last = null;
+  for (let time = 1; time <= 5; time++) {
+    const said = differingFrom(last, question);
+    assert.notStrictEqual(said, last, `the question the ${time}th time`);
+    assert.strictEqual(said.trim(), question.trim());
+    last = said;
+  }
+  assert.strictEqual(differingFrom('Other text', 'New text'), 'New text');
+});
