@@ -1174,7 +1174,10 @@ const scenarios = [
       ['if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);', 'showPending();'],
       ['while (transcript.sealedLines > scrollbackLines) {', 'while (false) {'],
       ['const scrollbackLines = 10000;', 'const scrollbackLines = 2000;'],
-      ['const [oldest, lines] = transcript.sealed.shift();', 'const [oldest, lines] = transcript.sealed.pop();'],
+      [
+        'const [oldest, lines] = transcript.sealed.shift();',
+        'const [oldest, lines] = transcript.sealed.pop();',
+      ],
     ],
     separateBreaks: true,
   },

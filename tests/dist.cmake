@@ -1,0 +1,40 @@
+# The dist folder's tests: SHA256SUMS holds, and every download is there by
+# its name. Included by cmake/dist.cmake, which sets quillora_targets and
+# git_checkout.
+enable_testing()
+find_program(SHA256SUM sha256sum)
+if(SHA256SUM)
+  add_test(NAME checksums COMMAND ${SHA256SUM} --check --strict SHA256SUMS
+           WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+endif()
+# Each target's downloads, named as its kind's format names them: a wrong name
+# or a missing build shows here. A Debian package goes by Debian's name for
+# its architecture; dpkg-architecture knows it from the GNU triple.
+function(debian_arch_of triple out)
+  execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH ${triple}
+                  OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} ${arch} PARENT_SCOPE)
+endfunction()
+set(name quillora-${QUILLORA_VERSION})
+debian_arch_of("" arch)
+set(downloads quillora_${QUILLORA_VERSION}_${arch}.deb)
+foreach(target IN LISTS quillora_targets)
+  if(target STREQUAL "windows")
+    list(APPEND downloads ${name}-win64.zip ${name}-win64-setup.exe)
+  elseif(target STREQUAL "web")
+    list(APPEND downloads ${name}.html ${name}-site.tar.gz)
+  elseif(target MATCHES "^static-(.*)$")
+    list(APPEND downloads ${name}-${CMAKE_MATCH_1}-linux.tar.gz)
+  else()
+    quillora_triple_of(${target} triple)
+    debian_arch_of(-t${triple} arch)
+    list(APPEND downloads quillora_${QUILLORA_VERSION}_${arch}.deb)
+  endif()
+endforeach()
+if(git_checkout)
+  list(APPEND downloads quillora-${QUILLORA_VERSION}.tar.gz)
+endif()
+add_test(NAME every_download COMMAND ${CMAKE_COMMAND} -D DIST=${PROJECT_BINARY_DIR}
+         -D VERSION=${QUILLORA_VERSION} "-D WANT=${downloads}"
+         -P ${PROJECT_SOURCE_DIR}/cmake/dist/checksums.cmake)
