@@ -9,6 +9,10 @@
 // Usage: node site-test.js SITE_DIR ENGINE BINARY [BROWSER] [--breaks]
 'use strict';
 const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
 const drivers = require('./page-drivers');
 const { breakPage, breakText, expectBreaksToFail } = require('./breaks');
 const { Host, readSite } = require('./static-host');
@@ -107,8 +111,23 @@ function secondBuild(files) {
   return second;
 }
 
+// What a host that sends everything with a manifest beside it must hold:
+// start_url and scope inside the folder, wherever the folder is put.
+function checkManifest(files) {
+  const manifest = JSON.parse(files.get('manifest.webmanifest').toString());
+  for (const at of ['https://host/', 'https://host/clubs/quillora/']) {
+    const base = new URL('manifest.webmanifest', at);
+    for (const key of ['start_url', 'scope']) {
+      assert.ok(new URL(manifest[key], base).href.startsWith(at), `the manifest's ${key} leaves ${at}`);
+    }
+  }
+}
+
 async function checkSite(browser, files) {
-  const host = new Host(files);
+  checkManifest(files);
+  // Kept by browsers for an hour, as real hosts send it: an update must get
+  // past that.
+  const host = new Host(files, { cacheFor: 3600 });
   const url = await host.start();
   const page = await browser.open(url, phone, { watch: false });
   try {
@@ -131,6 +150,36 @@ async function checkSite(browser, files) {
     await host.stop();
     await reload(page);
     await runSession(page);
+
+    // A weak signal (a host that takes the request and never answers): the
+    // app opens from what it kept, at once.
+    await host.start(files, { hang: true });
+    await reload(page);
+    await screenShows(page, "circular 'chute?(x/c) -> ");
+    await host.stop();
+
+    // A new release of which one file cannot be had (a 404): the phone keeps
+    // the release it has, whole, and runs it with no network.
+    const broken = secondBuild(files);
+    broken.delete('index.html');
+    const asked = host.requests.length;
+    await host.start(broken);
+    await reload(page);
+    // The page itself comes from what was kept: a request for it is the new
+    // release's worker trying to keep it.
+    await pollUntil(() => host.requests.slice(asked).includes('/index.html'), {
+      timeout: patience,
+      what: 'the new release to be tried',
+    });
+    await until(
+      page,
+      () => navigator.serviceWorker.getRegistration().then((r) => r && !r.installing),
+      'the new release to be kept or given up',
+    );
+    await host.stop();
+    await reload(page);
+    await runSession(page);
+    assert.strictEqual(await page.evaluate(() => document.querySelector('h1').textContent), 'Quillora');
 
     // A second build on the host: the next visit, online, fetches it whole;
     // the one after shows it, and the first build's cache is gone.
@@ -155,6 +204,11 @@ async function checkSite(browser, files) {
         result[new URL(request.url).pathname.slice(1)] = (await (await cache.match(request)).text()).length;
       return result;
     });
+    assert.deepStrictEqual(
+      Object.keys(kept).sort(),
+      [...second.keys()].filter((n) => n !== 'service-worker.js').sort(),
+      'the worker does not keep every file of the site',
+    );
     for (const [name, length] of Object.entries(kept)) {
       if (!name.endsWith('.png'))
         assert.strictEqual(length, second.get(name).toString().length, `${name} is not the second build's`);
@@ -182,6 +236,10 @@ async function checkSite(browser, files) {
       'the app to say it cannot open',
     );
     assert.match(said, /no network now/);
+    assert.ok(
+      !said.includes('<h1>') && (await page.evaluate(() => document.querySelector('h1') !== null)),
+      `the page that says so is shown as markup:\n${said}`,
+    );
     await host.start(second);
     await reload(page);
     await runSession(page);
@@ -197,10 +255,71 @@ const breaks = [
   ['index.html left out of what the worker keeps', [['service-worker.js', '"index.html",', '']]],
   ['a manifest without icons', [['manifest.webmanifest', '"icons": [', '"icon": [']], ['chromium']],
   ['old caches kept', [['service-worker.js', 'await caches.delete(name)', 'void name']]],
+  ['the icons left out of what the worker keeps', [['service-worker.js', '"icon-192.png",', '']]],
+  [
+    "the 'cannot open' page sent as plain text",
+    [['service-worker.js', "'text/html; charset=utf-8'", "'text/plain'"]],
+  ],
+  [
+    'the network tried before what was kept',
+    [['service-worker.js', 'if (kept) return kept;', 'if (kept && !navigator.onLine) return kept;']],
+  ],
+  // WebKitGTK's automation keeps no HTTP cache for a worker's requests to
+  // fall into.
+  [
+    'the HTTP cache let in',
+    [['service-worker.js', "new Request(file, { cache: 'reload' })", 'new Request(file)']],
+    ['chromium', 'firefox'],
+  ],
+  [
+    'a release kept without a file it lacks',
+    [
+      [
+        'service-worker.js',
+        "await cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })));",
+        "await Promise.allSettled(files.map((file) => cache.add(new Request(file, { cache: 'reload' }))));",
+      ],
+    ],
+  ],
+  ["a start_url at the host's root", [['manifest.webmanifest', '"start_url": "./"', '"start_url": "/"']]],
 ];
+
+// The site's build names each release after what it holds: built again from
+// the same page it is the same release, from a page that differs in one
+// character another, so that phones update when, and only when, it changed.
+function checkReleaseNames(files) {
+  const build = path.dirname(path.resolve(siteDir));
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-site-'));
+  try {
+    const page = fs.readFileSync(path.join(build, 'quillora.html'), 'utf8');
+    const releaseOf = (text, name) => {
+      fs.writeFileSync(path.join(scratch, `${name}.html`), text);
+      execFileSync(process.execPath, [
+        path.join(__dirname, '..', '..', 'web', 'build-site.js'),
+        path.join(scratch, `${name}.html`),
+        path.join(__dirname, '..', '..', 'web'),
+        path.join(build, 'icons'),
+        path.join(scratch, name),
+      ]);
+      return /const release = "([^"]+)"/.exec(
+        fs.readFileSync(path.join(scratch, name, 'service-worker.js'), 'utf8'),
+      )[1];
+    };
+    const built = /const release = "([^"]+)"/.exec(files.get('service-worker.js').toString())[1];
+    assert.strictEqual(releaseOf(page, 'again'), built, 'the same page built again is another release');
+    assert.notStrictEqual(
+      releaseOf(page.replace('<h1>Quillora</h1>', '<h1>Quillora!</h1>'), 'changed'),
+      built,
+      'a changed page is the same release',
+    );
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
 
 async function main() {
   const files = readSite(siteDir);
+  checkReleaseNames(files);
   const browser = await drivers.launch(engine, binary, browserBinary);
   let failures = [];
   try {

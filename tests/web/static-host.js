@@ -1,7 +1,9 @@
 // A static host on 127.0.0.1 for the site folder, or the page alone: its files
 // at the root and nothing else. It can be stopped (the network gone) and
 // started again on the same port (the same origin), with another build if
-// need be. It keeps the path of every request, in order.
+// need be; it can also hang (accept every request and answer none: a weak
+// signal). It keeps the path of every request, in order. It tells browsers
+// to keep what it sends for an hour, as real hosts do (cacheFor, seconds).
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -19,22 +21,25 @@ const readSite = (dir) =>
   new Map(fs.readdirSync(dir).map((name) => [name, fs.readFileSync(path.join(dir, name))]));
 
 class Host {
-  constructor(files) {
+  constructor(files, { cacheFor = 0 } = {}) {
     this.files = files;
+    this.cacheFor = cacheFor;
     this.server = null;
     this.port = 0;
     this.requests = [];
   }
-  async start(files = this.files) {
+  async start(files = this.files, { hang = false } = {}) {
     this.files = files;
     this.server = http.createServer((request, response) => {
       this.requests.push(request.url);
+      if (hang) return undefined;
       const name = decodeURIComponent(new URL(request.url, 'http://host/').pathname.slice(1)) || 'index.html';
       if (!this.files.has(name)) {
         response.writeHead(404);
         return response.end();
       }
-      response.writeHead(200, { 'Content-Type': types[path.extname(name)], 'Cache-Control': 'no-cache' });
+      const caching = this.cacheFor ? `max-age=${this.cacheFor}` : 'no-cache';
+      response.writeHead(200, { 'Content-Type': types[path.extname(name)], 'Cache-Control': caching });
       return response.end(this.files.get(name));
     });
     await new Promise((resolve) => this.server.listen(this.port, '127.0.0.1', resolve));
