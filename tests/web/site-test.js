@@ -249,12 +249,64 @@ async function checkSite(browser, files) {
   }
 }
 
+// Two copies of the app on one host, at /a/ and /b/ (two clubs' pages, say):
+// each keeps its own files, and visiting one leaves the other working offline.
+async function checkTwoCopies(browser, files) {
+  const host = new Host(files, { folders: ['a/', 'b/'] });
+  const url = await host.start();
+  // One page at a time: a page behind another draws no frames.
+  const visit = async (folder, use) => {
+    const page = await browser.open(`${url}${folder}`, phone, { watch: false });
+    try {
+      await use(page);
+    } finally {
+      await page.close();
+    }
+  };
+  try {
+    for (const folder of ['a/', 'b/']) {
+      await visit(folder, async (page) => {
+        await screenShows(page, "circular 'chute?(x/c) -> ");
+        await until(
+          page,
+          () =>
+            Promise.race([
+              navigator.serviceWorker.ready.then(() => true),
+              new Promise((resolve) => setTimeout(() => resolve(false), 500)),
+            ]),
+          `the worker at /${folder} to be ready`,
+        );
+        await reload(page);
+        await controlled(page);
+        if (folder === 'b/') {
+          const kept = await cachesNamed(page);
+          assert.strictEqual(kept.length, 2, `two copies of the app keep ${JSON.stringify(kept)}`);
+        }
+      });
+    }
+    await host.stop();
+    for (const folder of ['a/', 'b/']) await visit(folder, runSession);
+  } finally {
+    if (host.server.listening) await host.stop();
+  }
+}
+
 // Each break is [file, from, to].
 const breaks = [
   ['no worker', [['index.html', 'navigator.serviceWorker.register(address)', 'Promise.resolve(address)']]],
   ['index.html left out of what the worker keeps', [['service-worker.js', '"index.html",', '']]],
   ['a manifest without icons', [['manifest.webmanifest', '"icons": [', '"icon": [']], ['chromium']],
   ['old caches kept', [['service-worker.js', 'await caches.delete(name)', 'void name']]],
+  [
+    "another copy's caches taken for old ones",
+    [
+      [
+        'service-worker.js',
+        'name.startsWith(`quillora ${self.registration.scope} `)',
+        "name.startsWith('quillora ')",
+      ],
+    ],
+  ],
   ['the icons left out of what the worker keeps', [['service-worker.js', '"icon-192.png",', '']]],
   [
     "the 'cannot open' page sent as plain text",
@@ -324,8 +376,9 @@ async function main() {
   let failures = [];
   try {
     await checkSite(browser, files);
+    await checkTwoCopies(browser, files);
     console.log(
-      `ok    ${engine}: the site installs, opens with no network, updates whole, and says why when it cannot open`,
+      `ok    ${engine}: the site installs, opens with no network, updates whole, says why when it cannot open, and two copies keep apart`,
     );
     if (checkBreaks) {
       patience = 8000;
@@ -344,7 +397,7 @@ async function main() {
           }
           return broken;
         },
-        (broken) => checkSite(browser, broken),
+        (broken) => checkTwoCopies(browser, broken).then(() => checkSite(browser, broken)),
       );
     }
   } finally {

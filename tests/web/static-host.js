@@ -21,9 +21,12 @@ const readSite = (dir) =>
   new Map(fs.readdirSync(dir).map((name) => [name, fs.readFileSync(path.join(dir, name))]));
 
 class Host {
-  constructor(files, { cacheFor = 0 } = {}) {
+  // folders: where the files are served ([''], the root, unless told: ['a/',
+  // 'b/'] serves two copies of them, at /a/ and /b/).
+  constructor(files, { cacheFor = 0, folders = [''] } = {}) {
     this.files = files;
     this.cacheFor = cacheFor;
+    this.folders = folders;
     this.server = null;
     this.port = 0;
     this.requests = [];
@@ -33,7 +36,9 @@ class Host {
     this.server = http.createServer((request, response) => {
       this.requests.push(request.url);
       if (hang) return undefined;
-      const name = decodeURIComponent(new URL(request.url, 'http://host/').pathname.slice(1)) || 'index.html';
+      const wanted = decodeURIComponent(new URL(request.url, 'http://host/').pathname.slice(1));
+      const folder = this.folders.find((f) => wanted.startsWith(f));
+      const name = folder === undefined ? '' : wanted.slice(folder.length) || 'index.html';
       if (!this.files.has(name)) {
         response.writeHead(404);
         return response.end();
