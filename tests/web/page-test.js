@@ -572,6 +572,164 @@ const scenarios = [
     breaks: [['if (view.follow) toEnd();\n    nameAnswer();', 'screen.scrollTop = 0;\n    nameAnswer();']],
   },
   {
+    name: 'after a block is sealed the answer box stands right after its prompt, named after it',
+    async run(page) {
+      await freshRun(page);
+      // Where the output's last character and the answer box stand, and the
+      // box's name beside the screen's last line.
+      const where = () =>
+        page.evaluate(() => {
+          const output = document.getElementById('output');
+          const box = document.getElementById('answer');
+          const walker = document.createTreeWalker(output, NodeFilter.SHOW_TEXT);
+          let last = null;
+          for (let node = walker.nextNode(); node; node = walker.nextNode()) if (node.data) last = node;
+          const range = document.createRange();
+          range.setStart(last, last.data.length - 1);
+          range.setEnd(last, last.data.length);
+          const rects = box.getClientRects();
+          const lines = output.textContent.split('\n');
+          return {
+            prompt: range.getBoundingClientRect().toJSON(),
+            box: rects.length ? rects[0].toJSON() : null,
+            name: box.getAttribute('aria-label'),
+            lastLine: lines[lines.length - 1],
+          };
+        });
+      for (let i = 0; i < 4; i++) {
+        for (const [keys, next] of [
+          ['c', prompts.drogue],
+          ['n', prompts.weight],
+          [String(30 + i), prompts.note],
+          ['n', prompts.another],
+          ['y', prompts.kind],
+        ]) {
+          await answer(page, keys, next);
+          const at = await where();
+          const why = JSON.stringify(at);
+          assert.ok(
+            at.box && Math.abs(at.box.top - at.prompt.top) <= 2,
+            `the answer box is not on its prompt's line: ${why}`,
+          );
+          assert.ok(at.box.left >= at.prompt.right - 1, `the answer box is not after its prompt: ${why}`);
+          assert.ok(
+            at.name.endsWith(at.lastLine.trim()),
+            `the answer box is not named after its prompt: ${why}`,
+          );
+        }
+      }
+    },
+    sizes: ['desktop', 'phone'],
+    breaks: [
+      ['appendToOpenBlock(text.slice(0, finished));', 'appendToOpenBlock(text);'],
+      ['if (finished < text.length) appendToOpenBlock(text.slice(finished));', ''],
+    ],
+  },
+  {
+    name: 'with output selected and nothing focused, Ctrl-C copies it and leaves the focus alone',
+    async run(page) {
+      await freshRun(page);
+      await page.evaluate(() => {
+        document.activeElement.blur();
+        window.copyPrevented = null;
+        window.addEventListener('keydown', (event) => {
+          window.copyPrevented = event.defaultPrevented;
+        });
+        const text =
+          document.getElementById('output').firstChild.firstChild ||
+          document.getElementById('output').firstChild;
+        const range = document.createRange();
+        range.setStart(text, 0);
+        range.setEnd(text, 8);
+        getSelection().removeAllRanges();
+        getSelection().addRange(range);
+      });
+      await page.press('Control+c');
+      const after = await page.evaluate(() => ({
+        focused: document.activeElement === document.getElementById('answer'),
+        selected: getSelection().toString(),
+        prevented: window.copyPrevented,
+      }));
+      assert.deepStrictEqual(
+        after,
+        { focused: false, selected: 'Quillora', prevented: false },
+        'Ctrl-C on selected output did not copy it',
+      );
+      const shown = await screenText(page);
+      assert.ok(!shown.includes('^C') && !shown.includes(prompts.ended), `the run ended:\n${shown}`);
+    },
+    sizes: ['desktop'],
+    breaks: [
+      [
+        'if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;',
+        'if (event.altKey || event.metaKey || event.isComposing) return;',
+      ],
+    ],
+  },
+  {
+    name: 'at the pause, Ctrl-D ends the run and keeps its results on the screen',
+    async run(page) {
+      await freshRun(page);
+      for (const line of golden.answers) await answer(page, line);
+      await waitFor(page, prompts.pause);
+      await page.press('Control+d');
+      const shown = await waitFor(page, prompts.ended);
+      assert.ok(
+        shown.includes(resultLine) && shown.includes('Thanks for using'),
+        `the results went:\n${shown}`,
+      );
+      assert.strictEqual(await page.evaluate(() => window.runs), 1, 'a new run began');
+    },
+    sizes: ['desktop'],
+    breaks: [
+      [
+        'if (this.ready.length === 0) {\n this.ended = false;',
+        'if (this.ready.length === 0) {\n if (this.paused) this.answered = true;\n this.ended = false;',
+      ],
+    ],
+  },
+  {
+    name: 'a paste that runs on past the last answer leaves the pause waiting for a fresh Enter',
+    async run(page) {
+      await freshRun(page);
+      await page.insertText(`${golden.answers.join('\n')}\n\n`);
+      // The pause shown, and the program waiting at it with the results on
+      // the screen: the line typed ahead of it did not answer it.
+      await pollUntil(
+        () =>
+          page.evaluate(
+            (pause) => window.waiting && document.getElementById('screen').textContent.includes(pause),
+            prompts.pause,
+          ),
+        { timeout: patience, interval: 50, what: 'the pause to wait for an Enter' },
+      );
+      const shown = await screenText(page);
+      assert.ok(shown.includes(resultLine), `the results went:\n${shown}`);
+      assert.strictEqual(
+        await page.evaluate(() => window.runs),
+        1,
+        'the line typed ahead answered the pause',
+      );
+      await page.press('Enter');
+      await waitFor(
+        page,
+        (text) => !text.includes(prompts.pause) && text.endsWith(prompts.kind),
+        'a new run',
+      );
+    },
+    sizes: ['desktop'],
+    // The program reads a paste whole and drops what it read ahead itself;
+    // the page must drop what it holds, which it holds when reads come a
+    // line at a time (as a terminal's do): both made so, the line answers.
+    breaks: [
+      ['discardTypeAhead: () => {\n this.ready = [];', 'discardTypeAhead: () => {'],
+      [
+        'return Uint8Array.from(this.ready.splice(0, size));',
+        'return Uint8Array.from(this.ready.splice(0, this.ready.indexOf(0x0a) + 1 || size));',
+      ],
+    ],
+  },
+  {
     name: 'reading back: older output selected stays in view while the viewport changes; typing brings the end back',
     async run(page) {
       await freshRun(page);
