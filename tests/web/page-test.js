@@ -514,19 +514,13 @@ const scenarios = [
         `the answer being typed is out of view: ${JSON.stringify(layout)}`,
       );
     },
-    breakSize: 'narrow',
-    // Firefox and WebKit scroll the caret into view by themselves when it
-    // moves in the same frame as the output comes (which a loaded machine
-    // makes likelier), and Chromium's scroll anchoring follows the answer as
-    // lines come in above it: without the page's own scrolling the latest
-    // line is only sometimes out of view, in every engine. The page keeps
-    // its scrolling for the other times; the break cannot be shown to fail
-    // every time, so no engine runs it.
+    // Its breaks run nowhere: the engines scroll the caret into view by
+    // themselves at times (Chromium too, as a key is typed), so with the
+    // page's own scrolling undone the latest line here is only sometimes out
+    // of view. The next scenario holds the same after every answer, looked at
+    // once the output has come, with a break that fails every time.
     breakEngines: [],
-    breaks: [
-      ['if (view.follow) toEnd();\n    nameAnswer();', 'nameAnswer();'],
-      ['followAgain();\n  }\n\n  function fitBrowsersEdit', '}\n\n  function fitBrowsersEdit'],
-    ],
+    breaks: [['if (view.follow) toEnd();\n    nameAnswer();', 'screen.scrollTop = 0;\n    nameAnswer();']],
   },
   {
     name: 'after every answer the answer box is in view, and the page itself never scrolls',

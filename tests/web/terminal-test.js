@@ -365,7 +365,9 @@ async function main() {
   const failures = [];
   try {
     for (const index of chosen) {
+      // As CTest runs it: its packages, and WebKit's display.
       const replay =
+        `NODE_PATH=${process.env.NODE_PATH || ''} ${engine === 'webkit' ? 'xvfb-run -a ' : ''}` +
         `node ${path.relative(process.cwd(), __filename)} ${pagePath} ${programPath} ` +
         `${engine} ${binary}${browserBinary ? ` ${browserBinary}` : ''} --session ${index}`;
       let terminal = runOnTerminal(sessions[index]);
@@ -386,12 +388,21 @@ async function main() {
         const got = tidyLines(pageLines(shown.screen));
         // Linux wakes the program at a line break before it has echoed the
         // rest of what came with it, so on a rare run the program's output
-        // overtakes the echo. The terminal is the reference here, so a
-        // differing run of it is taken again, twice at most.
-        const same = () =>
-          JSON.stringify(tidyLines(drawTerminal(terminal.screen))) === JSON.stringify(got) &&
-          JSON.stringify(terminal.handed) === JSON.stringify(shown.handed);
-        for (let retry = 0; retry < 2 && !same(); retry++) terminal = runOnTerminal(steps);
+        // overtakes the echo: the terminal's screen differs while what the
+        // program is handed does not. Only then is the terminal, the
+        // reference here, run again (twice at most), and each time it is
+        // said what differed.
+        const terminalScreen = () => tidyLines(drawTerminal(terminal.screen));
+        const sameBytes = () => JSON.stringify(terminal.handed) === JSON.stringify(shown.handed);
+        const sameScreen = () => JSON.stringify(terminalScreen()) === JSON.stringify(got);
+        for (let retry = 0; retry < 2 && sameBytes() && !sameScreen(); retry++) {
+          const line = terminalScreen().findIndex((text, i) => text !== got[i]);
+          console.log(
+            `      ${engine} session ${index}: the terminal's echo was overtaken at line ${line + 1} ` +
+              `(${JSON.stringify(terminalScreen()[line])}, the page ${JSON.stringify(got[line])}): run again`,
+          );
+          terminal = runOnTerminal(steps);
+        }
         assert.deepStrictEqual(
           Buffer.from(shown.handed).toString('latin1'),
           Buffer.from(terminal.handed).toString('latin1'),
