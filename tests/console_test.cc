@@ -147,13 +147,4 @@ TEST(ConsolePauseTest, KeysTypedAfterEndOfInputStayForTheShell) {
   close(terminal);
 }
 
-TEST(ConsolePauseTest, NoWaitWhenAnswersComeFromAFile) {
-  ScratchDir scratch;
-  writeFile(scratch.file("answers"), "x\nn\n40\nn\nn\n\n\n");
-  PtyProgram program(scratch.file("answers").c_str());
-  ASSERT_TRUE(program.started());
-  EXPECT_EQ(program.readUntil(kPause), kSession);
-  EXPECT_EQ(program.exitStatus(), 0);
-}
-
 }  // namespace

@@ -1,8 +1,8 @@
-// The fault table, against a build for another machine through its launcher
-// (qemu-user, Wine, node): broken and closed streams, a reader that goes
-// away, a huge number, descriptors in non-blocking mode and a console. Each
-// case ends as it does for the native program; where one cannot apply to a
-// launcher, the table says why.
+// The fault table, against the program of any platform through its launcher
+// (none for this machine's own; qemu-user, Wine, node): broken and closed
+// streams, a reader that goes away, huge input, descriptors in non-blocking
+// mode and a console. Each case ends as it does for the native program; where
+// one cannot apply to a launcher, the table says why.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -31,6 +31,8 @@ namespace {
 // POSIX descriptor states, so these are the native program's alone there.
 constexpr const char* kWindowsWhy =
     "the Windows runtime under Wine maps Unix descriptor errors its own way";
+
+bool native() { return target().launcher().empty(); }
 
 class TargetBrokenStreamTest : public testing::TestWithParam<BrokenStream> {};
 
@@ -63,14 +65,14 @@ INSTANTIATE_TEST_SUITE_P(Streams, TargetNullDeviceTest,
 // The reader takes a little output and goes away while answers keep coming:
 // the run ends quietly, as a shell sees a program killed by SIGPIPE (status
 // 141, which is how node, where that signal is ignored, ends it too).
-TEST(TargetReaderGoneTest, EndsQuietlyAsBySigpipe) {
-  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+// Returns the wait status, and what the program said on standard error.
+int runWithReaderLeaving(bool ignoreSigpipe, std::string& said) {
   int out[2];
   int err[2];
-  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-  ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
+    if (ignoreSigpipe) signal(SIGPIPE, SIG_IGN);
     dup2(out[1], 1);
     dup2(err[1], 2);
     if (!freopen("/dev/zero", "r", stdin)) _exit(126);
@@ -84,14 +86,31 @@ TEST(TargetReaderGoneTest, EndsQuietlyAsBySigpipe) {
   }
   close(out[0]);
   int status = 0;
-  ASSERT_TRUE(waitWithin(pid, std::chrono::minutes(1), status));
-  std::string said;
+  if (!waitWithin(pid, std::chrono::minutes(1), status)) return -1;
   for (ssize_t n = 0; (n = read(err[0], some, sizeof some)) > 0;) said.append(some, n);
   close(err[0]);
+  return status;
+}
+
+TEST(TargetReaderGoneTest, EndsQuietlyAsBySigpipe) {
+  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+  std::string said;
+  const int status = runWithReaderLeaving(false, said);
   const bool bySigpipe = WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE;
   const bool as141 = WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGPIPE;
-  EXPECT_TRUE(bySigpipe || as141) << "wait status " << status;
+  // Natively, the signal itself.
+  EXPECT_TRUE(bySigpipe || (as141 && !native())) << "wait status " << status;
   EXPECT_EQ(said, "");
+}
+
+// With SIGPIPE ignored (as some shells and services start programs), the
+// reader's going is a write error like any other: one line, status 1.
+TEST(TargetReaderGoneTest, IgnoredSigpipeIsAWriteError) {
+  if (!native()) GTEST_SKIP() << "a launcher takes the signal's disposition its own way";
+  std::string said;
+  const int status = runWithReaderLeaving(true, said);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 // A huge number streams through: the program's memory stays within a few MiB
@@ -101,15 +120,20 @@ TEST(TargetReaderGoneTest, EndsQuietlyAsBySigpipe) {
 // garbage), the same for a 20 MiB number as for a 200 MiB one.
 class TargetBigInputTest : public testing::Test {
  protected:
-  Outcome runWithNumber(std::size_t digits) {
+  // The bad weight is `lead`, then `count` copies of `fill`, then a good one.
+  // The file is written in pieces: a child's peak memory counts what the
+  // parent held when it forked, so the test itself must never hold the input
+  // whole.
+  Outcome runWithNumber(std::size_t count, const std::string& lead = "",
+                        char fill = '7') {
     Launch launch;
     launch.command = target().command;
     launch.stdinPath = scratch_.file("in");
     {
       std::ofstream file(launch.stdinPath, std::ios::binary);
-      file << target().lineBreaks("x\nn\n");
-      const std::string piece(1 << 16, '7');
-      for (std::size_t left = digits; left > 0; left -= std::min(left, piece.size())) {
+      file << target().lineBreaks("x\nn\n") << lead;
+      const std::string piece(1 << 16, fill);
+      for (std::size_t left = count; left > 0; left -= std::min(left, piece.size())) {
         file.write(piece.data(),
                    static_cast<std::streamsize>(std::min(left, piece.size())));
       }
@@ -133,8 +157,12 @@ TEST_F(TargetBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
   one.input = target().lineBreaks(kOneXForm40.input);
   const Outcome small = runQuillora(one);
   ASSERT_EQ(small.exitCode, 0);
-  const Outcome tenth = runWithNumber(std::size_t{20} << 20);
+  [[maybe_unused]] const Outcome tenth = runWithNumber(std::size_t{20} << 20);
   const Outcome big = runWithNumber(std::size_t{200} << 20);
+  RecordProperty("peakKiB", std::to_string(big.peakKiB));
+  // A sanitized build maps shadow memory and holds freed memory back of its
+  // own, so only a plain one says anything about our footprint.
+#ifndef QUILLORA_SANITIZED
   const bool node = target().launcher().rfind("node", 0) == 0;  // node or nodejs
   const long allowanceKiB = (node ? 16 : 8) * 1024;
   EXPECT_LT(big.peakKiB, small.peakKiB + allowanceKiB) << "one rocket: " << small.peakKiB;
@@ -142,7 +170,21 @@ TEST_F(TargetBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
   // behind on a machine with two cores: a little more room there.
   EXPECT_LT(big.peakKiB, tenth.peakKiB + (node ? 4 : 2) * 1024)
       << "a 20 MiB number: " << tenth.peakKiB;
-  RecordProperty("peakKiB", std::to_string(big.peakKiB));
+  // Natively, within a few MiB in all.
+  if (native()) {
+    EXPECT_LT(big.peakKiB, 8 * 1024);
+  }
+#endif
+}
+
+TEST_F(TargetBigInputTest, HundredMebibyteLineAfterAFailedWeight) {
+  const Outcome line = runWithNumber(std::size_t{100} << 20, "abc", 'z');
+#ifndef QUILLORA_SANITIZED
+  if (native()) {
+    EXPECT_LT(line.peakKiB, 8 * 1024);
+  }
+#endif
+  RecordProperty("peakKiB", std::to_string(line.peakKiB));
 }
 
 // Standard input in non-blocking mode, its writer open until the program has
@@ -193,14 +235,61 @@ TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
       << " ms with every answer there at once";
 }
 
-// Standard output in non-blocking mode on a small pipe that a slow reader
-// drains: every byte arrives.
-TEST(TargetNonBlockingTest, SlowReaderOnANonBlockingPipe) {
+// Standard input in non-blocking mode, answers arriving late, then the end
+// of input while the program waits for the next: it sees the end when it
+// comes, and slept until then.
+TEST(TargetNonBlockingTest, InputEndsWhileTheProgramWaits) {
   if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
-  const Exchange session = notedRockets(300);
+  int input[2];
+  ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+  setNonBlocking(input[0]);
+  std::thread typist([&] {
+    blockSigpipeOnThisThread();
+    for (const char* answer : {"x\n", "n\n"}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (write(input[1], answer, std::strlen(answer)) < 0) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    close(input[1]);
+  });
+  Launch launch;
+  launch.command = target().command;
+  launch.stdinFd = input[0];
+  launch.limit = std::chrono::seconds(30);
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome outcome = runQuillora(launch);
+  typist.join();
+  EXPECT_FALSE(outcome.timedOut);
+  EXPECT_EQ(outcome.out, kBanner + kAsked + kWeight + kClosing);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.err, "");
+  const long waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+  Launch atOnce;
+  atOnce.command = target().command;
+  atOnce.input = "x\nn\n";
+  const long baseline = runQuillora(atOnce).cpuMillis;
+  EXPECT_LT((outcome.cpuMillis - baseline) * 3, waited)
+      << outcome.cpuMillis << " ms of CPU in " << waited << " ms, " << baseline
+      << " ms with every answer there at once";
+}
+
+// Standard output in non-blocking mode on a small pipe or socket that a slow
+// reader drains, so that the program keeps finding it full: every byte
+// arrives. (Fewer rockets under a launcher, which is slower at it.)
+class TargetSlowReaderTest : public testing::TestWithParam<bool> {};
+
+TEST_P(TargetSlowReaderTest, GetsEveryByte) {
+  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+  const Exchange session = notedRockets(native() ? 2000 : 300);
   int output[2];
-  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
-  fcntl(output[1], F_SETPIPE_SZ, 4096);
+  if (GetParam()) {
+    ASSERT_TRUE(smallSocketPair(output));
+  } else {
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    fcntl(output[1], F_SETPIPE_SZ, 4096);
+  }
   Launch launch;
   launch.command = target().command;
   launch.input = session.input;
@@ -211,6 +300,11 @@ TEST(TargetNonBlockingTest, SlowReaderOnANonBlockingPipe) {
   EXPECT_TRUE(received == session.output)
       << received.size() << " of " << session.output.size() << " bytes";
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, TargetSlowReaderTest, testing::Values(false, true),
+                         [](const auto& info) {
+                           return std::string(info.param ? "Socket" : "Pipe");
+                         });
 
 // Standard output on a terminal, answers from a file: the run ends with the
 // pause text, and does not wait, since input has ended.

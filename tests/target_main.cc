@@ -1,6 +1,6 @@
-// target_tests: the tests of a build for another machine, run through its
-// launcher.
-// Usage: target_tests [--crlf] LAUNCHER... PROGRAM
+// target_tests: the tests every platform is held to, run against its program
+// through its launcher, if it needs one (this machine's own needs none).
+// Usage: target_tests [--crlf] [LAUNCHER...] PROGRAM
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,9 @@ int main(int argc, char** argv) {
       theTarget.command.push_back(argv[i]);
     }
   }
-  if (theTarget.command.empty()) {
-    std::fprintf(stderr, "usage: %s [--crlf] LAUNCHER... PROGRAM\n", argv[0]);
+  // Listing the tests (CTest's discovery) needs no program.
+  if (theTarget.command.empty() && !testing::GTEST_FLAG(list_tests)) {
+    std::fprintf(stderr, "usage: %s [--crlf] [LAUNCHER...] PROGRAM\n", argv[0]);
     return 2;
   }
   if (theTarget.launcher() == "wine") testing::AddGlobalTestEnvironment(new WineServer);

@@ -1,8 +1,9 @@
-// A build made for another machine, run here through its launcher (qemu-user
-// for another architecture, Wine for Windows), on the same sessions as the
-// native program. On Windows every line break goes out as CR LF and CR LF
-// comes back in as one line break; every other byte, 0xAA, 0xA8 and the bell
-// among them, stays as it is everywhere.
+// Whole sessions against the program of any platform, run through its
+// launcher (none for this machine's own; qemu-user for another architecture,
+// Wine for Windows, node for WebAssembly): exact input bytes in, every output
+// byte and the exit status checked. On Windows every line break goes out as
+// CR LF and CR LF comes back in as one line break; every other byte, 0xAA,
+// 0xA8 and the bell among them, stays as it is everywhere.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,17 @@ INSTANTIATE_TEST_SUITE_P(Table, TargetSessionTest, testing::ValuesIn(sessionTabl
                          sessionName);
 INSTANTIATE_TEST_SUITE_P(NearTies, TargetSessionTest, testing::ValuesIn(nearTieTable()),
                          sessionName);
+
+TEST(TargetArgumentsTest, AreIgnored) {
+  Launch launch;
+  launch.command = target().command;
+  for (const char* argument : {"--help", "-v", "weights.txt"})
+    launch.command.push_back(argument);
+  launch.input = onTarget(kOneXForm40.input);
+  const Outcome outcome = runQuillora(launch);
+  EXPECT_EQ(outcome.out, onTarget(kOneXForm40.output));
+  EXPECT_EQ(outcome.exitCode, 0);
+}
 
 TEST(TargetPipeTest, EveryPromptArrivesBeforeTheProgramWaits) {
   drivePromptByPrompt(target().command, onTarget);

@@ -1155,6 +1155,58 @@ const scenarios = [
     ],
   },
   {
+    name: 'text pasted over a selection in the answer replaces it; a character beyond 16 bits is one ?',
+    async run(page) {
+      await freshRun(page);
+      await upToWeight(page);
+      const caretAt = () =>
+        page.evaluate(() => {
+          const box = document.getElementById('answer');
+          const selection = getSelection();
+          const inText =
+            box.childNodes.length === 1 && selection.anchorNode === box.firstChild && selection.isCollapsed;
+          return [box.textContent, inText ? selection.anchorOffset : null];
+        });
+      await page.type('4000');
+      await page.evaluate(() => {
+        const text = document.getElementById('answer').firstChild;
+        getSelection().setBaseAndExtent(text, 1, text, 3);
+      });
+      await page.insertText('7');
+      assert.deepStrictEqual(await caretAt(), ['470', 2], 'after pasting 7 over the 00 of 4000');
+      await page.evaluate(() => {
+        const text = document.getElementById('answer').firstChild;
+        getSelection().collapse(text, text.length);
+      });
+      await page.insertText('\u{1F680}');
+      assert.deepStrictEqual(await caretAt(), ['470?', 4], 'after pasting a rocket');
+      await page.press('Backspace', 4);
+      // Over a selection again, a line break with it: 47 goes, the last 0 stays.
+      await page.type('4000');
+      await page.evaluate(() => {
+        const text = document.getElementById('answer').firstChild;
+        getSelection().setBaseAndExtent(text, 1, text, 3);
+      });
+      await page.insertText('7\n');
+      await waitFor(page, prompts.note);
+      assert.deepStrictEqual(
+        await caretAt(),
+        ['0', 0],
+        'after pasting 7 and a line break over the 00 of 4000',
+      );
+      assert.deepStrictEqual(await handed(page), bytes('x\nn\n47\n'));
+    },
+    // Firefox puts a pasted line break in itself (the page then takes the
+    // answer as it finds it), so what is pasted over a selection there never
+    // comes to the arithmetic the first break spoils.
+    breakEngines: ['chromium', 'webkit'],
+    breaks: [
+      ['current.slice(end)', 'current.slice(start)'],
+      ['if (/[\\ud800-\\udbff]$/.test(raw)) return;', 'if (/[\\ud800-\\udfff]/.test(raw)) return;'],
+    ],
+    separateBreaks: true,
+  },
+  {
     name: 'a long paste runs through to the pause with every result on screen; the bell ends',
     async run(page) {
       await freshRun(page);
