@@ -73,9 +73,9 @@ function reportCannotStart(error) {
 class Run {
   constructor() {
     this.ready = []; // bytes handed to the program but not yet read
-    this.ended = false; // Ctrl-D on an empty line: the next read gets end of input
+    this.endOfInputPending = false; // Ctrl-D on an empty line: the next read gets end of input
     this.wake = null; // resolves the read that is waiting, if one is
-    this.over = false; // ended by Ctrl-C or a new run: the module is abandoned
+    this.abandoned = false; // by Ctrl-C or a new run: what the module still writes is dropped
     this.paused = false; // the program waits for Enter before it ends
     this.answered = false; // ...and got it
     // The module's side of the console: the object src/console_web.cc
@@ -94,21 +94,21 @@ class Run {
     // - lastError: never set; the page's reads and writes do not fail.
     this.console = {
       read: async (fd, size) => {
-        while (this.ready.length === 0 && !this.ended) {
+        while (this.ready.length === 0 && !this.endOfInputPending) {
           await new Promise((resolve) => {
             this.wake = resolve;
           });
           this.wake = null;
         }
         if (this.ready.length === 0) {
-          this.ended = false;
+          this.endOfInputPending = false;
           return new Uint8Array(0);
         }
         if (this.paused) this.answered = true;
         return Uint8Array.from(this.ready.splice(0, size));
       },
       write: (fd, bytes) => {
-        if (!this.over) show(decodeOutput(bytes, ringBell));
+        if (!this.abandoned) show(decodeOutput(bytes, ringBell));
         return bytes.length;
       },
       isConsole: () => true,
@@ -141,7 +141,7 @@ class Run {
   endOfLine(line) {
     // Ctrl-D: as a terminal does, the line so far, no line break
     if (line === '') {
-      this.ended = true;
+      this.endOfInputPending = true;
       if (this.wake) this.wake();
     } else {
       show(line, false);
@@ -150,7 +150,7 @@ class Run {
   }
 
   abandon() {
-    this.over = true;
+    this.abandoned = true;
     if (run === this) run = null;
   }
 }

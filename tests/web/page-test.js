@@ -276,7 +276,7 @@ const scenarios = [
     breaks: [
       [
         'show(line, false);\n        this.hand(encode(line));',
-        'this.ended = true;\n        if (this.wake) this.wake();',
+        'this.endOfInputPending = true;\n        if (this.wake) this.wake();',
       ],
     ],
   },
@@ -677,8 +677,8 @@ const scenarios = [
     sizes: ['desktop'],
     breaks: [
       [
-        'if (this.ready.length === 0) {\n this.ended = false;',
-        'if (this.ready.length === 0) {\n if (this.paused) this.answered = true;\n this.ended = false;',
+        'if (this.ready.length === 0) {\n this.endOfInputPending = false;',
+        'if (this.ready.length === 0) {\n if (this.paused) this.answered = true;\n this.endOfInputPending = false;',
       ],
     ],
   },
@@ -1275,7 +1275,7 @@ const scenarios = [
     // WebKit runs the program through every pasted answer before the key
     // that follows arrives, so there the run cannot be ended in mid-work.
     breakEngines: ['chromium', 'firefox'],
-    breaks: [['if (!this.over) show(decodeOutput(bytes, ringBell));', 'show(decodeOutput(bytes));']],
+    breaks: [['if (!this.abandoned) show(decodeOutput(bytes, ringBell));', 'show(decodeOutput(bytes));']],
   },
   {
     // What keeps the cost of a keystroke and of a pasted rocket flat after
