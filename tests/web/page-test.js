@@ -590,7 +590,30 @@ const scenarios = [
             lastLine: lines[lines.length - 1],
           };
         });
-      for (let i = 0; i < 4; i++) {
+      const check = async (after) => {
+        const at = await where();
+        const why = `${after}: ${JSON.stringify(at)}`;
+        assert.ok(
+          at.box && Math.abs(at.box.top - at.prompt.top) <= 2,
+          `the answer box is not on its prompt's line, ${why}`,
+        );
+        assert.ok(at.box.left >= at.prompt.right - 1, `the answer box is not after its prompt, ${why}`);
+        assert.ok(
+          at.name.endsWith(at.lastLine.trim()),
+          `the answer box is not named after its prompt, ${why}`,
+        );
+      };
+      // Three rockets pasted: their output comes in one frame, prompt and
+      // all, and seals a block of it.
+      const until = (await handed(page)).length + 'c\nn\n30\nn\ny\n'.length * 3;
+      await page.insertText('c\nn\n30\nn\ny\n'.repeat(3));
+      await pollUntil(
+        async () => (await handed(page)).length >= until && (await screenText(page)).endsWith(prompts.kind),
+        { timeout: patience, interval: 30, what: 'the pasted rockets to come through' },
+      );
+      await check('after three rockets pasted');
+      // And answer by answer.
+      for (let i = 0; i < 2; i++) {
         for (const [keys, next] of [
           ['c', prompts.drogue],
           ['n', prompts.weight],
@@ -599,17 +622,7 @@ const scenarios = [
           ['y', prompts.kind],
         ]) {
           await answer(page, keys, next);
-          const at = await where();
-          const why = JSON.stringify(at);
-          assert.ok(
-            at.box && Math.abs(at.box.top - at.prompt.top) <= 2,
-            `the answer box is not on its prompt's line: ${why}`,
-          );
-          assert.ok(at.box.left >= at.prompt.right - 1, `the answer box is not after its prompt: ${why}`);
-          assert.ok(
-            at.name.endsWith(at.lastLine.trim()),
-            `the answer box is not named after its prompt: ${why}`,
-          );
+          await check(`after the answer ${keys}`);
         }
       }
     },
