@@ -743,7 +743,11 @@ const scenarios = [
       for (let i = 0; i < 4; i++) await rocket(page, 30 + i);
       // Back to the banner, as a reader scrolls there, and its line selected
       // (a long press, to copy it).
+      // A long press on output takes the keyboard away from the answer box:
+      // a browser brings a focused text box back into view as the viewport
+      // shrinks, whatever the page does.
       await page.evaluate(() => {
+        document.activeElement.blur();
         document.getElementById('screen').scrollTop = 0;
         const first = document.getElementById('output').firstChild;
         const text = first.nodeType === Node.TEXT_NODE ? first : first.firstChild;
@@ -756,26 +760,38 @@ const scenarios = [
       const selectionInView = () =>
         page.evaluate(() => {
           const selection = getSelection();
-          if (selection.isCollapsed) return { inView: false, selected: '' };
+          const screen = document.getElementById('screen');
+          if (selection.isCollapsed) return { inView: false, selected: '', scrollTop: screen.scrollTop };
           const rect = selection.getRangeAt(0).getBoundingClientRect();
-          const screen = document.getElementById('screen').getBoundingClientRect();
+          const box = screen.getBoundingClientRect();
           return {
-            inView: rect.top >= screen.top - 1 && rect.bottom <= screen.bottom + 1 && rect.height > 0,
+            inView: rect.top >= box.top - 1 && rect.bottom <= box.bottom + 1 && rect.height > 0,
             selected: selection.toString(),
+            selection: rect.toJSON(),
+            screen: box.toJSON(),
+            scrollTop: screen.scrollTop,
           };
         });
       const { width, height } = page.size;
-      // The keyboard opening and closing, twice over.
+      // The keyboard opening and closing, twice over; each time the screen
+      // is given a moment to be laid out anew (the selection's block may be
+      // drawn a frame late), but must not be scrolled away.
       for (const viewHeight of [Math.round(height * 0.55), height, Math.round(height * 0.45), height]) {
         await page.resize(width, viewHeight);
         await page.evaluate(
           () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
         );
-        await new Promise((resolve) => setTimeout(resolve, 200));
-        const seen = await selectionInView();
-        assert.ok(
-          seen.inView && seen.selected.startsWith('Quillora'),
-          `at ${width} x ${viewHeight} the selection went out of view: ${JSON.stringify(seen)}`,
+        await pollUntil(
+          async () => {
+            const seen = await selectionInView();
+            return seen.inView && seen.selected.startsWith('Quillora');
+          },
+          {
+            timeout: 2000,
+            interval: 50,
+            failure: async () =>
+              `at ${width} x ${viewHeight} the selection went out of view: ${JSON.stringify(await selectionInView())}`,
+          },
         );
       }
       // Typing brings the end back: with the selection let go and the caret
