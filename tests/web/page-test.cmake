@@ -4,20 +4,7 @@
 # target, from web-tests, and so is the page against a real terminal, which
 # needs the native program: terminal-test.cmake.)
 
-# Their JavaScript packages, exactly as locked, in the build tree.
-find_program(NPM_EXECUTABLE npm REQUIRED)
-set(npm_dir ${PROJECT_BINARY_DIR}/npm)
-add_custom_command(
-  OUTPUT ${npm_dir}/node_modules/.package-lock.json
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/package.json
-          ${CMAKE_CURRENT_LIST_DIR}/package-lock.json ${npm_dir}/
-  COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1
-          ${NPM_EXECUTABLE} ci --prefix ${npm_dir} --no-audit --no-fund
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/package.json ${CMAKE_CURRENT_LIST_DIR}/package-lock.json
-  COMMENT "Installing the browser test's JavaScript packages")
-add_custom_target(quillora_web_test_packages ALL
-                  DEPENDS ${npm_dir}/node_modules/.package-lock.json)
+include(${CMAKE_CURRENT_LIST_DIR}/packages.cmake)
 
 # The page in each browser engine found. --breaks: each scenario must also
 # fail on a copy of the page broken on purpose.

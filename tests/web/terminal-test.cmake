@@ -2,7 +2,7 @@
 # page, in each browser engine, and into this build's native program on a
 # pseudo-terminal, which must be handed the same bytes and show the same
 # screen. It needs python3 (for the pseudo-terminal) and strace (to see what
-# the program reads), and the page's test packages from the web build.
+# the program reads), and the page's test packages, installed in this tree.
 
 find_program(PYTHON3_EXECUTABLE python3)
 find_program(STRACE_EXECUTABLE strace)
@@ -12,6 +12,7 @@ if(NOT PYTHON3_EXECUTABLE OR NOT STRACE_EXECUTABLE OR NOT NODE_EXECUTABLE)
   return()
 endif()
 include(${PROJECT_SOURCE_DIR}/cmake/browsers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/packages.cmake)
 # Chromium is what most of the page's users have: it gets the most sessions.
 set(sessions_chromium 60)
 set(sessions_firefox 30)
@@ -24,5 +25,5 @@ foreach(engine IN LISTS QUILLORA_ENGINES)
                    --sessions ${sessions_${engine}})
   set_tests_properties(web_terminal_${engine} PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "NODE_PATH=${QUILLORA_TARGET_BUILD}/npm/node_modules")
+    ENVIRONMENT "NODE_PATH=${npm_dir}/node_modules")
 endforeach()
