@@ -95,7 +95,9 @@ terminal or on answers piped in from a file or script.")
        "License: Expat\n"
        " ${license}\n")
   install(FILES ${PROJECT_BINARY_DIR}/package/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  find_program(GZIP_EXECUTABLE gzip REQUIRED)
+  if(NOT GZIP_EXECUTABLE)
+    message(FATAL_ERROR "gzip is needed to pack the changelog into the Debian package")
+  endif()
   add_custom_command(
     OUTPUT changelog.gz
     COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${PROJECT_SOURCE_DIR}/doc/changelog > changelog.gz

@@ -62,6 +62,7 @@ endforeach()
 
 file(WRITE ${OUTPUT} "{
   \"version\": 6,
+  \"vendor\": { \"quillora\": { \"writtenBy\": \"cmake/target-presets.cmake, from the list in cmake/targets.cmake: change those and run cmake -P cmake/target-presets.cmake, rather than editing this file\" } },
   \"include\": [\"base-presets.json\"],
   \"configurePresets\": [
 ${configure}  ],
