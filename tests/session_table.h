@@ -1,5 +1,6 @@
 // Whole sessions: exact input bytes and every byte of the output they bring,
-// run against the native program and, under Wine, the Windows one.
+// run against every platform's program (target_session_test.cc): this
+// machine's own, and the others' under qemu-user, Wine and node.
 
 #ifndef QUILLORA_TESTS_SESSION_TABLE_H_
 #define QUILLORA_TESTS_SESSION_TABLE_H_

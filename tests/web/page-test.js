@@ -1,5 +1,6 @@
 // The page, opened from disk alone in an empty folder, in one browser engine
-// at desktop and phone sizes and at 200 % zoom, driven through a table of
+// at desktop, phone and narrow phone sizes and at 200 % zoom (some scenarios
+// at 400 %, or a phone on its side with large text), driven through a table of
 // scenarios as its users meet it: typing, editing, input methods, keyboards,
 // screen readers, small screens. Each scenario also names a deliberate break
 // of the page; with --breaks, each break is built into a copy of the page and
