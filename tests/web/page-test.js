@@ -628,8 +628,11 @@ const scenarios = [
       }
     },
     sizes: ['desktop', 'phone'],
+    // The prompt sealed into a block with the lines before it, in every frame
+    // (a paste's output may come in more than one, under load).
     breaks: [
       ['appendToOpenBlock(text.slice(0, finished));', 'appendToOpenBlock(text);'],
+      ['if (transcript.openLines >= linesPerBlock) sealOpenBlock();', 'sealOpenBlock();'],
       ['if (finished < text.length) appendToOpenBlock(text.slice(finished));', ''],
     ],
   },
