@@ -16,7 +16,9 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "broken_streams.h"
 #include "dialogue_text.h"
@@ -187,22 +189,30 @@ TEST_F(TargetBigInputTest, HundredMebibyteLineAfterAFailedWeight) {
   RecordProperty("peakKiB", std::to_string(line.peakKiB));
 }
 
-// Standard input in non-blocking mode, its writer open until the program has
-// ended, answers arriving late: each is waited for.
-TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
-  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+// Runs the program on a non-blocking standard input while `answers` arrive
+// one per 200 ms; then the input ends 200 ms later if `endInput`, or else
+// stays open until the program has ended, so that no hang-up ever wakes a
+// wait that asked for the wrong thing. Checks that the program waited
+// asleep: a second of answers costs a small part of that in CPU beyond what
+// the same answers cost all there at once (a launcher's start-up, node's
+// compiling of the module, which a loaded machine makes slower).
+Outcome runWhileTyping(const std::vector<std::string>& answers, bool endInput) {
   int input[2];
-  ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+  EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
   setNonBlocking(input[0]);
   bool done = false;
   std::thread typist([&] {
     blockSigpipeOnThisThread();
-    for (const char* answer : {"x\n", "n\n", "40\n", "y\n", "n\n"}) {
+    for (const std::string& answer : answers) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      if (write(input[1], answer, std::strlen(answer)) < 0) break;
+      if (write(input[1], answer.data(), answer.size()) < 0) break;
     }
-    while (!__atomic_load_n(&done, __ATOMIC_ACQUIRE)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (endInput) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } else {
+      while (!__atomic_load_n(&done, __ATOMIC_ACQUIRE)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
     }
     close(input[1]);
   });
@@ -215,64 +225,35 @@ TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
   __atomic_store_n(&done, true, __ATOMIC_RELEASE);
   typist.join();
   EXPECT_FALSE(outcome.timedOut);
-  EXPECT_EQ(outcome.out, kBanner + kAsked + kWeight + kXForm40 + kNoNote + kNote +
-                             kAgainOnce + kClosing);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.err, "");
-  // Waiting is sleeping, under any launcher: a second of answers costs a
-  // small part of that in CPU beyond what the same rocket costs with its
-  // answers all there at once (a launcher's start-up, node's compiling of
-  // the module, which a loaded machine makes slower).
   const long waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
   Launch atOnce;
   atOnce.command = target().command;
-  atOnce.input = "x\nn\n40\ny\nn\n";
+  for (const std::string& answer : answers) atOnce.input += answer;
   const long baseline = runQuillora(atOnce).cpuMillis;
   EXPECT_LT((outcome.cpuMillis - baseline) * 3, waited)
       << outcome.cpuMillis << " ms of CPU in " << waited << " ms, " << baseline
       << " ms with every answer there at once";
+  return outcome;
 }
 
-// Standard input in non-blocking mode, answers arriving late, then the end
-// of input while the program waits for the next: it sees the end when it
-// comes, and slept until then.
+// Answers arriving late on a pipe that stays open: each is waited for.
+TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
+  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+  const Outcome outcome = runWhileTyping({"x\n", "n\n", "40\n", "y\n", "n\n"}, false);
+  EXPECT_EQ(outcome.out, kBanner + kAsked + kWeight + kXForm40 + kNoNote + kNote +
+                             kAgainOnce + kClosing);
+}
+
+// The end of input while the program waits for the next answer: it sees the
+// end when it comes.
 TEST(TargetNonBlockingTest, InputEndsWhileTheProgramWaits) {
   if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
-  int input[2];
-  ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
-  setNonBlocking(input[0]);
-  std::thread typist([&] {
-    blockSigpipeOnThisThread();
-    for (const char* answer : {"x\n", "n\n"}) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      if (write(input[1], answer, std::strlen(answer)) < 0) break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    close(input[1]);
-  });
-  Launch launch;
-  launch.command = target().command;
-  launch.stdinFd = input[0];
-  launch.limit = std::chrono::seconds(30);
-  const auto start = std::chrono::steady_clock::now();
-  const Outcome outcome = runQuillora(launch);
-  typist.join();
-  EXPECT_FALSE(outcome.timedOut);
+  const Outcome outcome = runWhileTyping({"x\n", "n\n"}, true);
   EXPECT_EQ(outcome.out, kBanner + kAsked + kWeight + kClosing);
-  EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(outcome.err, "");
-  const long waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now() - start)
-                          .count();
-  Launch atOnce;
-  atOnce.command = target().command;
-  atOnce.input = "x\nn\n";
-  const long baseline = runQuillora(atOnce).cpuMillis;
-  EXPECT_LT((outcome.cpuMillis - baseline) * 3, waited)
-      << outcome.cpuMillis << " ms of CPU in " << waited << " ms, " << baseline
-      << " ms with every answer there at once";
 }
 
 // Standard output in non-blocking mode on a small pipe or socket that a slow
