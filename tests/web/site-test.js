@@ -74,6 +74,23 @@ async function runSession(page) {
 const controlled = (page) =>
   until(page, () => navigator.serviceWorker.controller !== null, 'a worker to control the page');
 
+// The page first shown, its worker then ready, and the page loaded again
+// under its control: the app kept, as a phone keeps it after one visit.
+async function installed(page, worker) {
+  await screenShows(page, "circular 'chute?(x/c) -> ");
+  await until(
+    page,
+    () =>
+      Promise.race([
+        navigator.serviceWorker.ready.then(() => true),
+        new Promise((resolve) => setTimeout(() => resolve(false), 500)),
+      ]),
+    `${worker} to be ready`,
+  );
+  await reload(page);
+  await controlled(page);
+}
+
 async function cachesNamed(page) {
   return page.evaluate(() => caches.keys());
 }
@@ -131,19 +148,7 @@ async function checkSite(browser, files) {
   const url = await host.start();
   const page = await browser.open(url, phone, { watch: false });
   try {
-    await screenShows(page, "circular 'chute?(x/c) -> ");
-    // Once the worker has kept the site, the next load is under its control.
-    await until(
-      page,
-      () =>
-        Promise.race([
-          navigator.serviceWorker.ready.then(() => true),
-          new Promise((resolve) => setTimeout(() => resolve(false), 500)),
-        ]),
-      'the worker to be ready',
-    );
-    await reload(page);
-    await controlled(page);
+    await installed(page, 'the worker');
     if (engine === 'chromium') await installChecks(page);
 
     // No network: the app opens again and runs a whole session.
@@ -266,18 +271,7 @@ async function checkTwoCopies(browser, files) {
   try {
     for (const folder of ['a/', 'b/']) {
       await visit(folder, async (page) => {
-        await screenShows(page, "circular 'chute?(x/c) -> ");
-        await until(
-          page,
-          () =>
-            Promise.race([
-              navigator.serviceWorker.ready.then(() => true),
-              new Promise((resolve) => setTimeout(() => resolve(false), 500)),
-            ]),
-          `the worker at /${folder} to be ready`,
-        );
-        await reload(page);
-        await controlled(page);
+        await installed(page, `the worker at /${folder}`);
         if (folder === 'b/') {
           const kept = await cachesNamed(page);
           assert.strictEqual(kept.length, 2, `two copies of the app keep ${JSON.stringify(kept)}`);
