@@ -237,8 +237,11 @@ const breaks = [
       ['<div id="spoken" role="log">', '<div id="spoken">'],
     ],
   ],
-  // Firefox tells of each block apart, the same text or not.
-  ['a question asked again not marked', [['? `${text} ` : text', '? text : text']], ['chromium']],
+  // (A question asked again is marked so that Orca does not take it for a
+  // duplicate; that is held by the page's unit tests, not by a break here.
+  // Orca drops an unmarked repeat only while it still remembers the last
+  // live-region event, which it forgets at times of its own, so on a slow
+  // machine the unmarked repeat is often heard anyway.)
   ['the typed answer heard again', [['show(`${line}\\n`, false);', 'show(`${line}\\n`);']]],
   [
     'the answer box not named after its question',
