@@ -19,9 +19,9 @@ if(CPACK_GENERATOR STREQUAL "NSIS64")
   string(JOIN "" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS ${CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS})
 endif()
 
-# A cross build's package depends on what the target's libraries provide, as
+# A cross build's package depends on what the platform's libraries provide, as
 # Debian's cross library packages (libc6-<arch>-cross and friends) describe
-# them; their names are mapped back to the target's own packages.
+# them; their names are mapped back to the platform's own packages.
 if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_QUILLORA_DEB_HOST_ARCH)
   set(arch ${CPACK_QUILLORA_DEB_HOST_ARCH})
   set(work ${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps)

@@ -4,9 +4,9 @@
 # build (see the README); this only checks that the folder is whole.
 #   cmake --workflow --preset dist
 
-include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/platforms.cmake)
 set(stamps)
-foreach(preset IN ITEMS release LISTS quillora_targets)
+foreach(preset IN ITEMS release LISTS quillora_platforms)
   add_custom_command(
     OUTPUT work/${preset}.done
     COMMAND ${CMAKE_COMMAND} -D PRESET=${preset} -D SOURCE=${PROJECT_SOURCE_DIR}

@@ -1,6 +1,6 @@
-# Packages of the installed files: a Debian package where the target is Linux,
+# Packages of the installed files: a Debian package where the platform is Linux,
 # a tarball where the program is linked statically for any Linux, a zip where
-# the target is Windows (cpack in the build tree, or a workflow preset).
+# the platform is Windows (cpack in the build tree, or a workflow preset).
 
 set(CPACK_PACKAGE_NAME quillora)
 set(CPACK_PACKAGE_VERSION ${QUILLORA_VERSION})
@@ -70,10 +70,10 @@ terminal or on answers piped in from a file or script.")
       OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(arch)
       set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${arch})
-      # dpkg-shlibdeps reads the target's libraries from Debian's cross
+      # dpkg-shlibdeps reads the platform's libraries from Debian's cross
       # packages (libc6-<arch>-cross and friends) in the sysroot.
       # CPack's own dependency list would name the cross packages themselves
-      # (libgcc-s1-arm64-cross); cpack-options.cmake maps them to the target's.
+      # (libgcc-s1-arm64-cross); cpack-options.cmake maps them to the platform's.
       set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
       set(CPACK_QUILLORA_DEB_HOST_ARCH ${arch})
       set(CPACK_QUILLORA_SYSROOT_LIB ${CMAKE_FIND_ROOT_PATH}/lib)

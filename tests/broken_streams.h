@@ -1,5 +1,5 @@
 // Standard streams that are broken, closed or of the wrong kind: each must end
-// the run with status 1 and one line naming the problem, on every target.
+// the run with status 1 and one line naming the problem, on every platform.
 
 #ifndef QUILLORA_TESTS_BROKEN_STREAMS_H_
 #define QUILLORA_TESTS_BROKEN_STREAMS_H_
@@ -33,7 +33,7 @@ void expectFailsWithOneLine(const BrokenStream& c);
 const std::vector<BrokenStream>& nullDeviceTable();
 
 /// Runs the case and checks it: status 0, nothing on standard error, and
-/// `output` (the case's, with the target's line breaks) where that is captured.
+/// `output` (the case's, with the platform's line breaks) where that is captured.
 void expectQuietSuccess(const BrokenStream& c, const std::string& output);
 
 #endif  // QUILLORA_TESTS_BROKEN_STREAMS_H_

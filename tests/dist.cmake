@@ -1,5 +1,5 @@
 # The dist folder's tests: SHA256SUMS holds, and every download is there by
-# its name. Included by cmake/dist.cmake, which sets quillora_targets and
+# its name. Included by cmake/dist.cmake, which sets quillora_platforms and
 # git_checkout.
 enable_testing()
 find_program(SHA256SUM sha256sum)
@@ -7,7 +7,7 @@ if(SHA256SUM)
   add_test(NAME checksums COMMAND ${SHA256SUM} --check --strict SHA256SUMS
            WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 endif()
-# Each target's downloads, named as its kind's format names them: a wrong name
+# Each platform's downloads, named as its kind's format names them: a wrong name
 # or a missing build shows here. A Debian package goes by Debian's name for
 # its architecture; dpkg-architecture knows it from the GNU triple.
 function(debian_arch_of triple out)
@@ -19,15 +19,15 @@ endfunction()
 set(name quillora-${QUILLORA_VERSION})
 debian_arch_of("" arch)
 set(downloads quillora_${QUILLORA_VERSION}_${arch}.deb)
-foreach(target IN LISTS quillora_targets)
-  if(target STREQUAL "windows")
+foreach(platform IN LISTS quillora_platforms)
+  if(platform STREQUAL "windows")
     list(APPEND downloads ${name}-win64.zip ${name}-win64-setup.exe)
-  elseif(target STREQUAL "web")
+  elseif(platform STREQUAL "web")
     list(APPEND downloads ${name}.html ${name}-site.tar.gz)
-  elseif(target MATCHES "^static-(.*)$")
+  elseif(platform MATCHES "^static-(.*)$")
     list(APPEND downloads ${name}-${CMAKE_MATCH_1}-linux.tar.gz)
   else()
-    quillora_triple_of(${target} triple)
+    quillora_triple_of(${platform} triple)
     debian_arch_of(-t${triple} arch)
     list(APPEND downloads quillora_${QUILLORA_VERSION}_${arch}.deb)
   endif()

@@ -1,6 +1,6 @@
 // Input that ends anywhere, against this machine's own program: the run ends
 // with what it had said, never a crash or a hang. (The fault table, which
-// every platform is held to, is target_fault_test.cc.)
+// every platform is held to, is platform_fault_test.cc.)
 
 #include <gtest/gtest.h>
 

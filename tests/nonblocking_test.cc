@@ -2,7 +2,7 @@
 // that shares the pipe or terminal. "Not ready yet" is no error: the run must
 // be byte for byte what it is on blocking descriptors. (The rest of the
 // non-blocking cases, which every platform is held to, are in
-// target_fault_test.cc.)
+// platform_fault_test.cc.)
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 # The package tests: what the build hands out, checked for real in a scratch
 # folder (see packaging_test.sh for what each check covers). Included by
 # cmake/packaging.cmake, after CPack is set up, in every build (they need no
-# GoogleTest). A program built for another machine runs through its emulator.
+# GoogleTest). A program built for another machine runs through its launcher.
 set(package_test bash ${PROJECT_SOURCE_DIR}/tests/packaging_test.sh)
 set(package_test_args ${PROJECT_BINARY_DIR} ${QUILLORA_VERSION} ${CMAKE_CROSSCOMPILING_EMULATOR})
-if(UNIX AND NOT EMSCRIPTEN AND NOT QUILLORA_TARGET_BUILD AND NOT QUILLORA_STATIC)
+if(UNIX AND NOT EMSCRIPTEN AND NOT QUILLORA_PLATFORM_BUILD AND NOT QUILLORA_STATIC)
   add_test(NAME install_into_prefix COMMAND ${package_test} install ${package_test_args})
   # The menu entry opened as a desktop opens it, where this machine can run
   # a program here and has what a desktop would (a terminal, GLib's launcher).

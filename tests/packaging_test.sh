@@ -21,7 +21,7 @@
 #   dates    configures the sources afresh: the manual page's date follows
 #            SOURCE_DATE_EPOCH when set, and the last commit's date otherwise
 # Usage: packaging_test.sh MODE BUILD_DIR VERSION [LAUNCHER...]
-# LAUNCHER (an emulator such as qemu-aarch64 -L /usr/aarch64-linux-gnu) runs a
+# LAUNCHER (a launcher such as qemu-aarch64 -L /usr/aarch64-linux-gnu) runs a
 # program built for another machine.
 set -euo pipefail
 mode=$1 build=$2 version=$3

@@ -42,7 +42,7 @@ class PipedProgram {
     }
   }
 
-  // Waits up to half a minute (an emulator may be slow to start) for output
+  // Waits up to half a minute (a launcher may be slow to start) for output
   // ending in `prompt`; returns what came.
   std::string readPrompt(const std::string& prompt) {
     std::string seen;
@@ -72,8 +72,9 @@ class PipedProgram {
 
 }  // namespace
 
-void drivePromptByPrompt(const std::vector<std::string>& command,
-                         const std::function<std::string(const std::string&)>& onTarget) {
+void drivePromptByPrompt(
+    const std::vector<std::string>& command,
+    const std::function<std::string(const std::string&)>& onPlatform) {
   PipedProgram program(command);
   // Each step: the output up to the prompt the program now waits at, then
   // the answer, sent only once that prompt has been seen.
@@ -89,7 +90,7 @@ void drivePromptByPrompt(const std::vector<std::string>& command,
       {kClosing, nullptr},
   };
   for (const auto& [output, answer] : steps) {
-    const std::string expected = onTarget(output);
+    const std::string expected = onPlatform(output);
     ASSERT_EQ(program.readPrompt(expected.substr(expected.size() - 9)), expected);
     if (answer) program.answer(answer);
   }

@@ -1,5 +1,5 @@
 // Whole sessions: exact input bytes and every byte of the output they bring,
-// run against every platform's program (target_session_test.cc): this
+// run against every platform's program (platform_session_test.cc): this
 // machine's own, and the others' under qemu-user, Wine and node.
 
 #ifndef QUILLORA_TESTS_SESSION_TABLE_H_

@@ -1,5 +1,5 @@
 # What every Linux cross build shares: Debian's cross compiler for `triple`
-# (package g++-<triple>), the target's libraries under /usr/<triple>, and
+# (package g++-<triple>), the platform's libraries under /usr/<triple>, and
 # qemu-user to run what is built (package qemu-user). A toolchain file sets
 # `triple`, `qemu` and CMAKE_SYSTEM_PROCESSOR, then includes this one.
 
@@ -14,5 +14,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# -L points the emulator at the target's dynamic loader and libraries.
+# -L points the launcher (qemu-user) at the platform's dynamic loader and libraries.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${qemu} -L /usr/${triple})

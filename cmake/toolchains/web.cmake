@@ -1,5 +1,5 @@
 # WebAssembly with Debian's Emscripten (package emscripten); node runs the
-# result, as the emulator that Emscripten's own toolchain file sets.
+# result, as the launcher (CMAKE_CROSSCOMPILING_EMULATOR) that Emscripten's own toolchain file sets.
 #   cmake -S . -B build-web --toolchain cmake/toolchains/web.cmake
 
 # Debian's emscripten runs its tools with whatever node is first on PATH; one

@@ -1,5 +1,5 @@
 # x86-64 Linux, with this machine's own compiler (Debian's g++), named as a
-# target like the others so that a static build of it is tested from a native
+# platform like the others so that a static build of it is tested from a native
 # build, as the other architectures are.
 #   cmake -S . -B build-static-x86_64 --toolchain cmake/toolchains/x86_64.cmake -DQUILLORA_STATIC=ON
 

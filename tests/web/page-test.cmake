@@ -1,7 +1,7 @@
 # The page's tests, in the web build: the page opened from disk in each
 # browser engine and typed into, the site folder served and installed, and the
 # page through a screen reader. (The node command is tested like every other
-# target, from web-tests, and so is the page against a real terminal, which
+# platform, from web-tests, and so is the page against a real terminal, which
 # needs the native program: terminal-test.cmake.)
 
 include(${CMAKE_CURRENT_LIST_DIR}/packages.cmake)

@@ -20,7 +20,7 @@ set(sessions_webkit 30)
 foreach(engine IN LISTS QUILLORA_ENGINES)
   add_test(NAME web_terminal_${engine}
            COMMAND ${QUILLORA_ENGINE_LAUNCHER_${engine}} ${NODE_EXECUTABLE}
-                   ${CMAKE_CURRENT_LIST_DIR}/terminal-test.js ${QUILLORA_TARGET_BUILD}/quillora.html
+                   ${CMAKE_CURRENT_LIST_DIR}/terminal-test.js ${QUILLORA_PLATFORM_BUILD}/quillora.html
                    $<TARGET_FILE:quillora> ${QUILLORA_ENGINE_ARGS_${engine}}
                    --sessions ${sessions_${engine}})
   set_tests_properties(web_terminal_${engine} PROPERTIES

@@ -1,14 +1,14 @@
 # Every platform Quillora is built for besides this machine's own build (the
 # release preset): the one list. Each name is a preset that builds, tests and
 # packages that platform's download, and has a twin, <name>-tests, that runs
-# the native test suite against it through its emulator. The presets are
-# written from this list (cmake/target-presets.cmake); the dist workflow and
+# the native test suite against it through its launcher. The presets are
+# written from this list (cmake/platform-presets.cmake); the dist workflow and
 # CI read it. Adding an architecture: doc/adding-an-architecture.md.
 #
-#   include(cmake/targets.cmake)   sets quillora_targets, quillora_linux_architectures
+#   include(cmake/platforms.cmake)   sets quillora_platforms, quillora_linux_architectures
 #                                  and quillora_static_architectures
-#   cmake -P cmake/targets.cmake   prints the targets, one a line
-#   cmake -D TRIPLES=ON -P cmake/targets.cmake   prints the Linux architectures' GNU triples
+#   cmake -P cmake/platforms.cmake   prints the platforms, one a line
+#   cmake -D TRIPLES=ON -P cmake/platforms.cmake   prints the Linux architectures' GNU triples
 
 # Linux architectures besides x86-64, each by the name `uname -m` prints there,
 # each with a toolchain file cmake/toolchains/<name>.cmake. Each is built as a
@@ -17,9 +17,9 @@ set(quillora_linux_architectures aarch64 armv7l i686 ppc64le riscv64 s390x)
 # Architectures with a static program only: no Debian port is built for them.
 set(quillora_static_architectures armv6l)
 
-set(quillora_targets windows web ${quillora_linux_architectures})
+set(quillora_platforms windows web ${quillora_linux_architectures})
 foreach(arch IN ITEMS x86_64 LISTS quillora_linux_architectures quillora_static_architectures)
-  list(APPEND quillora_targets static-${arch})
+  list(APPEND quillora_platforms static-${arch})
 endforeach()
 
 # The GNU triple of a Linux architecture (aarch64-linux-gnu), as its toolchain
@@ -33,7 +33,7 @@ function(quillora_triple_of arch out)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  set(lines ${quillora_targets})
+  set(lines ${quillora_platforms})
   if(TRIPLES)
     set(lines)
     foreach(arch IN LISTS quillora_linux_architectures quillora_static_architectures)

@@ -1,6 +1,6 @@
-// target_tests: the tests every platform is held to, run against its program
+// platform_tests: the tests every platform is held to, run against its program
 // through its launcher, if it needs one (this machine's own needs none).
-// Usage: target_tests [--crlf] [LAUNCHER...] PROGRAM
+// Usage: platform_tests [--crlf] [LAUNCHER...] PROGRAM
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "target.h"
+#include "platform.h"
 
 namespace {
 
-Target theTarget;
+Platform thePlatform;
 
 // Preparing a Wine prefix takes seconds; a persistent server makes every run
 // after it quick.
@@ -28,9 +28,9 @@ class WineServer : public testing::Environment {
 
 }  // namespace
 
-const Target& target() { return theTarget; }
+const Platform& platform() { return thePlatform; }
 
-std::string Target::launcher() const {
+std::string Platform::launcher() const {
   if (command.size() < 2) return "";
   const std::string& path = command.front();
   return path.substr(path.find_last_of('/') + 1);
@@ -38,7 +38,7 @@ std::string Target::launcher() const {
 
 // Line feeds as Windows writes them: each one not already after a carriage
 // return gets one. Elsewhere, the text as it is.
-std::string Target::lineBreaks(const std::string& text) const {
+std::string Platform::lineBreaks(const std::string& text) const {
   if (!crlf) return text;
   std::string converted;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -52,16 +52,16 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--crlf") == 0) {
-      theTarget.crlf = true;
+      thePlatform.crlf = true;
     } else {
-      theTarget.command.push_back(argv[i]);
+      thePlatform.command.push_back(argv[i]);
     }
   }
   // Listing the tests (CTest's discovery) needs no program.
-  if (theTarget.command.empty() && !testing::GTEST_FLAG(list_tests)) {
+  if (thePlatform.command.empty() && !testing::GTEST_FLAG(list_tests)) {
     std::fprintf(stderr, "usage: %s [--crlf] [LAUNCHER...] PROGRAM\n", argv[0]);
     return 2;
   }
-  if (theTarget.launcher() == "wine") testing::AddGlobalTestEnvironment(new WineServer);
+  if (thePlatform.launcher() == "wine") testing::AddGlobalTestEnvironment(new WineServer);
   return RUN_ALL_TESTS();
 }

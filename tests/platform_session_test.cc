@@ -9,61 +9,61 @@
 
 #include "dialogue_text.h"
 #include "pipe_driver.h"
+#include "platform.h"
 #include "program_runner.h"
 #include "session_table.h"
-#include "target.h"
 
 using namespace text;
 
 namespace {
 
-std::string onTarget(const std::string& text) { return target().lineBreaks(text); }
+std::string onPlatform(const std::string& text) { return platform().lineBreaks(text); }
 
 Outcome runOnTarget(const std::string& input) {
   Launch launch;
-  launch.command = target().command;
+  launch.command = platform().command;
   launch.input = input;
   return runQuillora(launch);
 }
 
-class TargetSessionTest : public testing::TestWithParam<Session> {};
+class PlatformSessionTest : public testing::TestWithParam<Session> {};
 
-TEST_P(TargetSessionTest, WritesExactlyTheDialogue) {
+TEST_P(PlatformSessionTest, WritesExactlyTheDialogue) {
   const Session& session = GetParam();
-  const Outcome outcome = runOnTarget(onTarget(session.input));
-  EXPECT_EQ(outcome.out, onTarget(kBanner + session.output));
+  const Outcome outcome = runOnTarget(onPlatform(session.input));
+  EXPECT_EQ(outcome.out, onPlatform(kBanner + session.output));
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.err, "");
 }
 
 const auto sessionName = [](const auto& info) { return std::string(info.param.name); };
-INSTANTIATE_TEST_SUITE_P(Table, TargetSessionTest, testing::ValuesIn(sessionTable()),
+INSTANTIATE_TEST_SUITE_P(Table, PlatformSessionTest, testing::ValuesIn(sessionTable()),
                          sessionName);
-INSTANTIATE_TEST_SUITE_P(NearTies, TargetSessionTest, testing::ValuesIn(nearTieTable()),
+INSTANTIATE_TEST_SUITE_P(NearTies, PlatformSessionTest, testing::ValuesIn(nearTieTable()),
                          sessionName);
 
-TEST(TargetArgumentsTest, AreIgnored) {
+TEST(PlatformArgumentsTest, AreIgnored) {
   Launch launch;
-  launch.command = target().command;
+  launch.command = platform().command;
   for (const char* argument : {"--help", "-v", "weights.txt"})
     launch.command.push_back(argument);
-  launch.input = onTarget(kOneXForm40.input);
+  launch.input = onPlatform(kOneXForm40.input);
   const Outcome outcome = runQuillora(launch);
-  EXPECT_EQ(outcome.out, onTarget(kOneXForm40.output));
+  EXPECT_EQ(outcome.out, onPlatform(kOneXForm40.output));
   EXPECT_EQ(outcome.exitCode, 0);
 }
 
-TEST(TargetPipeTest, EveryPromptArrivesBeforeTheProgramWaits) {
-  drivePromptByPrompt(target().command, onTarget);
+TEST(PlatformPipeTest, EveryPromptArrivesBeforeTheProgramWaits) {
+  drivePromptByPrompt(platform().command, onPlatform);
 }
 
-TEST(TargetBytesTest, BareLineFeedsAreReadToo) {
-  if (!target().crlf) GTEST_SKIP() << "line feeds are all there is here";
+TEST(PlatformBytesTest, BareLineFeedsAreReadToo) {
+  if (!platform().crlf) GTEST_SKIP() << "line feeds are all there is here";
   const Outcome outcome = runOnTarget(kOneXForm40.input);
-  EXPECT_EQ(outcome.out, onTarget(kOneXForm40.output));
+  EXPECT_EQ(outcome.out, onPlatform(kOneXForm40.output));
 }
 
-TEST(TargetBytesTest, MarksAndBellAreSingleBytes) {
+TEST(PlatformBytesTest, MarksAndBellAreSingleBytes) {
   const Outcome outcome = runOnTarget("");
   ASSERT_FALSE(outcome.out.empty());
   EXPECT_EQ(outcome.out.substr(0, 10), "Quillora\xAA ");

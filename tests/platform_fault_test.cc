@@ -22,8 +22,8 @@
 
 #include "broken_streams.h"
 #include "dialogue_text.h"
+#include "platform.h"
 #include "program_runner.h"
-#include "target.h"
 
 using namespace text;
 
@@ -34,33 +34,33 @@ namespace {
 constexpr const char* kWindowsWhy =
     "the Windows runtime under Wine maps Unix descriptor errors its own way";
 
-bool native() { return target().launcher().empty(); }
+bool native() { return platform().launcher().empty(); }
 
-class TargetBrokenStreamTest : public testing::TestWithParam<BrokenStream> {};
+class PlatformBrokenStreamTest : public testing::TestWithParam<BrokenStream> {};
 
-TEST_P(TargetBrokenStreamTest, FailsWithOneLineAndStatusOne) {
-  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+TEST_P(PlatformBrokenStreamTest, FailsWithOneLineAndStatusOne) {
+  if (platform().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
   BrokenStream c = GetParam();
-  c.launch.command = target().command;
+  c.launch.command = platform().command;
   expectFailsWithOneLine(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, TargetBrokenStreamTest,
+INSTANTIATE_TEST_SUITE_P(Streams, PlatformBrokenStreamTest,
                          testing::ValuesIn(brokenStreamTable()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The null device is no broken stream: node, which opens it in place of a
 // closed descriptor, must still tell a shell's /dev/null from its own.
-class TargetNullDeviceTest : public testing::TestWithParam<BrokenStream> {};
+class PlatformNullDeviceTest : public testing::TestWithParam<BrokenStream> {};
 
-TEST_P(TargetNullDeviceTest, IsAnOrdinaryStream) {
+TEST_P(PlatformNullDeviceTest, IsAnOrdinaryStream) {
   BrokenStream c = GetParam();
-  c.launch.command = target().command;
-  c.launch.input = target().lineBreaks(c.launch.input);
-  expectQuietSuccess(c, target().lineBreaks(c.output));
+  c.launch.command = platform().command;
+  c.launch.input = platform().lineBreaks(c.launch.input);
+  expectQuietSuccess(c, platform().lineBreaks(c.output));
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, TargetNullDeviceTest,
+INSTANTIATE_TEST_SUITE_P(Streams, PlatformNullDeviceTest,
                          testing::ValuesIn(nullDeviceTable()),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -78,7 +78,7 @@ int runWithReaderLeaving(bool ignoreSigpipe, std::string& said) {
     dup2(out[1], 1);
     dup2(err[1], 2);
     if (!freopen("/dev/zero", "r", stdin)) _exit(126);
-    execProgram(target().command);
+    execProgram(platform().command);
   }
   close(out[1]);
   close(err[1]);
@@ -94,8 +94,8 @@ int runWithReaderLeaving(bool ignoreSigpipe, std::string& said) {
   return status;
 }
 
-TEST(TargetReaderGoneTest, EndsQuietlyAsBySigpipe) {
-  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+TEST(PlatformReaderGoneTest, EndsQuietlyAsBySigpipe) {
+  if (platform().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
   std::string said;
   const int status = runWithReaderLeaving(false, said);
   const bool bySigpipe = WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE;
@@ -107,7 +107,7 @@ TEST(TargetReaderGoneTest, EndsQuietlyAsBySigpipe) {
 
 // With SIGPIPE ignored (as some shells and services start programs), the
 // reader's going is a write error like any other: one line, status 1.
-TEST(TargetReaderGoneTest, IgnoredSigpipeIsAWriteError) {
+TEST(PlatformReaderGoneTest, IgnoredSigpipeIsAWriteError) {
   if (!native()) GTEST_SKIP() << "a launcher takes the signal's disposition its own way";
   std::string said;
   const int status = runWithReaderLeaving(true, said);
@@ -120,7 +120,7 @@ TEST(TargetReaderGoneTest, IgnoredSigpipeIsAWriteError) {
 // with the number's length. Node's allowance is larger: V8's young generation
 // grows to 16 MiB under any steady allocation (each read makes a little
 // garbage), the same for a 20 MiB number as for a 200 MiB one.
-class TargetBigInputTest : public testing::Test {
+class PlatformBigInputTest : public testing::Test {
  protected:
   // The bad weight is `lead`, then `count` copies of `fill`, then a good one.
   // The file is written in pieces: a child's peak memory counts what the
@@ -129,23 +129,23 @@ class TargetBigInputTest : public testing::Test {
   Outcome runWithNumber(std::size_t count, const std::string& lead = "",
                         char fill = '7') {
     Launch launch;
-    launch.command = target().command;
+    launch.command = platform().command;
     launch.stdinPath = scratch_.file("in");
     {
       std::ofstream file(launch.stdinPath, std::ios::binary);
-      file << target().lineBreaks("x\nn\n") << lead;
+      file << platform().lineBreaks("x\nn\n") << lead;
       const std::string piece(1 << 16, fill);
       for (std::size_t left = count; left > 0; left -= std::min(left, piece.size())) {
         file.write(piece.data(),
                    static_cast<std::streamsize>(std::min(left, piece.size())));
       }
-      file << target().lineBreaks("\n40\nn\nn\n");
+      file << platform().lineBreaks("\n40\nn\nn\n");
     }
     launch.limit = std::chrono::minutes(5);
     Outcome outcome = runQuillora(launch);
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.out, target().lineBreaks(kBanner + kAsked + repeat(kWeight, 2) +
-                                               kXForm40 + kDeclineAll));
+    EXPECT_EQ(outcome.out, platform().lineBreaks(kBanner + kAsked + repeat(kWeight, 2) +
+                                                 kXForm40 + kDeclineAll));
     return outcome;
   }
 
@@ -153,10 +153,10 @@ class TargetBigInputTest : public testing::Test {
   ScratchDir scratch_;
 };
 
-TEST_F(TargetBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
+TEST_F(PlatformBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
   Launch one;
-  one.command = target().command;
-  one.input = target().lineBreaks(kOneXForm40.input);
+  one.command = platform().command;
+  one.input = platform().lineBreaks(kOneXForm40.input);
   const Outcome small = runQuillora(one);
   ASSERT_EQ(small.exitCode, 0);
   [[maybe_unused]] const Outcome tenth = runWithNumber(std::size_t{20} << 20);
@@ -165,7 +165,7 @@ TEST_F(TargetBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
   // A sanitized build maps shadow memory and holds freed memory back of its
   // own, so only a plain one says anything about our footprint.
 #ifndef QUILLORA_SANITIZED
-  const bool node = target().launcher().rfind("node", 0) == 0;  // node or nodejs
+  const bool node = platform().launcher().rfind("node", 0) == 0;  // node or nodejs
   const long allowanceKiB = (node ? 16 : 8) * 1024;
   EXPECT_LT(big.peakKiB, small.peakKiB + allowanceKiB) << "one rocket: " << small.peakKiB;
   // Node's collector runs on threads of its own, which lag a little further
@@ -179,7 +179,7 @@ TEST_F(TargetBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
 #endif
 }
 
-TEST_F(TargetBigInputTest, HundredMebibyteLineAfterAFailedWeight) {
+TEST_F(PlatformBigInputTest, HundredMebibyteLineAfterAFailedWeight) {
   const Outcome line = runWithNumber(std::size_t{100} << 20, "abc", 'z');
 #ifndef QUILLORA_SANITIZED
   if (native()) {
@@ -217,7 +217,7 @@ Outcome runWhileTyping(const std::vector<std::string>& answers, bool endInput) {
     close(input[1]);
   });
   Launch launch;
-  launch.command = target().command;
+  launch.command = platform().command;
   launch.stdinFd = input[0];
   launch.limit = std::chrono::seconds(30);
   const auto start = std::chrono::steady_clock::now();
@@ -231,7 +231,7 @@ Outcome runWhileTyping(const std::vector<std::string>& answers, bool endInput) {
                           std::chrono::steady_clock::now() - start)
                           .count();
   Launch atOnce;
-  atOnce.command = target().command;
+  atOnce.command = platform().command;
   for (const std::string& answer : answers) atOnce.input += answer;
   const long baseline = runQuillora(atOnce).cpuMillis;
   EXPECT_LT((outcome.cpuMillis - baseline) * 3, waited)
@@ -241,8 +241,8 @@ Outcome runWhileTyping(const std::vector<std::string>& answers, bool endInput) {
 }
 
 // Answers arriving late on a pipe that stays open: each is waited for.
-TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
-  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+TEST(PlatformNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
+  if (platform().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
   const Outcome outcome = runWhileTyping({"x\n", "n\n", "40\n", "y\n", "n\n"}, false);
   EXPECT_EQ(outcome.out, kBanner + kAsked + kWeight + kXForm40 + kNoNote + kNote +
                              kAgainOnce + kClosing);
@@ -250,8 +250,8 @@ TEST(TargetNonBlockingTest, LateAnswersOnAPipeThatStaysOpen) {
 
 // The end of input while the program waits for the next answer: it sees the
 // end when it comes.
-TEST(TargetNonBlockingTest, InputEndsWhileTheProgramWaits) {
-  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+TEST(PlatformNonBlockingTest, InputEndsWhileTheProgramWaits) {
+  if (platform().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
   const Outcome outcome = runWhileTyping({"x\n", "n\n"}, true);
   EXPECT_EQ(outcome.out, kBanner + kAsked + kWeight + kClosing);
 }
@@ -259,10 +259,10 @@ TEST(TargetNonBlockingTest, InputEndsWhileTheProgramWaits) {
 // Standard output in non-blocking mode on a small pipe or socket that a slow
 // reader drains, so that the program keeps finding it full: every byte
 // arrives. (Fewer rockets under a launcher, which is slower at it.)
-class TargetSlowReaderTest : public testing::TestWithParam<bool> {};
+class PlatformSlowReaderTest : public testing::TestWithParam<bool> {};
 
-TEST_P(TargetSlowReaderTest, GetsEveryByte) {
-  if (target().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
+TEST_P(PlatformSlowReaderTest, GetsEveryByte) {
+  if (platform().launcher() == "wine") GTEST_SKIP() << kWindowsWhy;
   const Exchange session = notedRockets(native() ? 2000 : 300);
   int output[2];
   if (GetParam()) {
@@ -272,7 +272,7 @@ TEST_P(TargetSlowReaderTest, GetsEveryByte) {
     fcntl(output[1], F_SETPIPE_SZ, 4096);
   }
   Launch launch;
-  launch.command = target().command;
+  launch.command = platform().command;
   launch.input = session.input;
   std::string received;
   const Outcome outcome = runWithSlowReader(launch, output, received);
@@ -282,15 +282,15 @@ TEST_P(TargetSlowReaderTest, GetsEveryByte) {
       << received.size() << " of " << session.output.size() << " bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, TargetSlowReaderTest, testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Outputs, PlatformSlowReaderTest, testing::Values(false, true),
                          [](const auto& info) {
                            return std::string(info.param ? "Socket" : "Pipe");
                          });
 
 // Standard output on a terminal, answers from a file: the run ends with the
 // pause text, and does not wait, since input has ended.
-TEST(TargetConsoleTest, PauseWhenOutputIsATerminal) {
-  if (target().launcher() == "wine")
+TEST(PlatformConsoleTest, PauseWhenOutputIsATerminal) {
+  if (platform().launcher() == "wine")
     GTEST_SKIP() << "Wine has no Windows console on a pty";
   ScratchDir scratch;
   writeFile(scratch.file("answers"), kOneXForm40.input);
@@ -304,7 +304,7 @@ TEST(TargetConsoleTest, PauseWhenOutputIsATerminal) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     if (!freopen(scratch.file("answers").c_str(), "r", stdin)) _exit(126);
-    execProgram(target().command);
+    execProgram(platform().command);
   }
   std::string seen;
   char chunk[4096];

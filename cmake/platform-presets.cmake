@@ -1,0 +1,148 @@
+# Writes the presets of every platform in the list (cmake/platforms.cmake) to
+# cmake/platform-presets.json, which CMakePresets.json includes: run it after
+# changing the list. OUTPUT writes them elsewhere (the platform_list test
+# compares the two).
+#   cmake -P cmake/platform-presets.cmake
+#   cmake -D OUTPUT=file -P cmake/platform-presets.cmake
+
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/platforms.cmake)
+if(NOT DEFINED OUTPUT)
+  set(OUTPUT ${CMAKE_CURRENT_LIST_DIR}/platform-presets.json)
+endif()
+
+# Each kind of platform, a row: the hidden preset (base-presets.json) its
+# build inherits; its toolchain file, where not the one its name gives; the
+# launcher its tests run it with (- for none); whether it is packaged; and
+# its display name. <arch> stands for the architecture in the name.
+#                inherits     toolchain  launcher   packaged  display name
+set(kind_windows cross        -          Wine       ON        "64-bit Windows, mingw-w64")
+set(kind_web     webassembly  -          node       OFF       "WebAssembly: node command and page")
+set(kind_linux   cross        -          qemu-user  ON        "Linux <arch>, as a Debian package")
+set(kind_static  static       <arch>     qemu-user  ON        "Any <arch> Linux, static")
+set(kind_native  static       <arch>     -          ON        "Any <arch> Linux, static")
+
+# The kind of a platform, and its architecture where it has one.
+function(kind_of platform kind_out arch_out)
+  if(platform MATCHES "^static-(.*)$")
+    set(arch ${CMAKE_MATCH_1})
+    set(kind static)
+    if(arch STREQUAL "x86_64")
+      set(kind native)  # this machine's own: run as it is
+    endif()
+  elseif(platform STREQUAL "windows" OR platform STREQUAL "web")
+    set(kind ${platform})
+    set(arch "")
+  else()
+    set(kind linux)
+    set(arch ${platform})
+  endif()
+  set(${kind_out} ${kind} PARENT_SCOPE)
+  set(${arch_out} ${arch} PARENT_SCOPE)
+endfunction()
+
+# A JSON object on one line, from key and value pairs. A value that starts
+# with { or [ is JSON already; any other is written as a string.
+function(json_object out)
+  set(members)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs key value)
+    if(NOT value MATCHES "^[[{]")
+      string(REPLACE "\\" "\\\\" value "${value}")
+      string(REPLACE "\"" "\\\"" value "${value}")
+      set(value "\"${value}\"")
+    endif()
+    list(APPEND members "\"${key}\": ${value}")
+  endwhile()
+  list(JOIN members ", " members)
+  set(${out} "{ ${members} }" PARENT_SCOPE)
+endfunction()
+
+# A workflow: the named presets' steps, in order.
+function(workflow out name)
+  set(steps)
+  foreach(type IN LISTS ARGN)
+    json_object(step type ${type} name ${name})
+    list(APPEND steps "${step}")
+  endforeach()
+  list(JOIN steps ", " steps)
+  json_object(entry name ${name} steps "[${steps}]")
+  set(${out} "${entry}" PARENT_SCOPE)
+endfunction()
+
+set(configure)
+set(build)
+set(test)
+set(package)
+set(workflow)
+foreach(platform IN LISTS quillora_platforms)
+  kind_of(${platform} kind arch)
+  list(GET kind_${kind} 0 inherits)
+  list(GET kind_${kind} 1 toolchain)
+  list(GET kind_${kind} 2 launcher)
+  list(GET kind_${kind} 3 packaged)
+  list(GET kind_${kind} 4 display)
+  string(REPLACE "<arch>" "${arch}" display "${display}")
+  string(REPLACE "<arch>" "${arch}" toolchain "${toolchain}")
+
+  # The platform's own build, and its twin: a native build that runs the
+  # platform tests against it through its launcher.
+  set(own name ${platform} inherits ${inherits} displayName ${display})
+  if(NOT toolchain STREQUAL "-")
+    list(APPEND own toolchainFile "\${sourceDir}/cmake/toolchains/${toolchain}.cmake")
+  endif()
+  set(tested_by "")
+  if(NOT launcher STREQUAL "-")
+    set(tested_by ", launched by ${launcher}")
+  endif()
+  json_object(build_dir QUILLORA_PLATFORM_BUILD "\${sourceDir}/build-${platform}")
+  json_object(entry ${own})
+  list(APPEND configure "${entry}")
+  json_object(entry name ${platform}-tests inherits base displayName "Tests of ${platform}${tested_by}"
+              cacheVariables "${build_dir}")
+  list(APPEND configure "${entry}")
+
+  foreach(name IN ITEMS ${platform} ${platform}-tests)
+    json_object(entry name ${name} inherits all configurePreset ${name})
+    list(APPEND build "${entry}")
+    json_object(entry name ${name} inherits base configurePreset ${name})
+    list(APPEND test "${entry}")
+  endforeach()
+
+  set(steps configure build test)
+  if(packaged)
+    json_object(entry name ${platform} configurePreset ${platform})
+    list(APPEND package "${entry}")
+    list(APPEND steps package)
+  endif()
+  workflow(entry ${platform} ${steps})
+  list(APPEND workflow "${entry}")
+  workflow(entry ${platform}-tests configure build test)
+  list(APPEND workflow "${entry}")
+endforeach()
+
+foreach(section IN ITEMS configure build test package workflow)
+  list(JOIN ${section} ",\n    " ${section})
+endforeach()
+file(WRITE ${OUTPUT} "{
+  \"version\": 6,
+  \"vendor\": { \"quillora\": { \"writtenBy\": \"cmake/platform-presets.cmake, from the list in cmake/platforms.cmake: change those and run cmake -P cmake/platform-presets.cmake, rather than editing this file\" } },
+  \"include\": [\"base-presets.json\"],
+  \"configurePresets\": [
+    ${configure}
+  ],
+  \"buildPresets\": [
+    ${build}
+  ],
+  \"testPresets\": [
+    ${test}
+  ],
+  \"packagePresets\": [
+    ${package}
+  ],
+  \"workflowPresets\": [
+    ${workflow}
+  ]
+}
+")

@@ -1,0 +1,23 @@
+// The platform whose program platform_tests runs, as its command line names
+// it: a launcher (qemu-user, Wine, node) where it needs one, and the program.
+
+#ifndef QUILLORA_TESTS_PLATFORM_H_
+#define QUILLORA_TESTS_PLATFORM_H_
+
+#include <string>
+#include <vector>
+
+struct Platform {
+  std::vector<std::string> command;  ///< the launcher and its arguments, then the program
+  bool crlf = false;                 ///< whether its line breaks are CR LF (Windows)
+
+  /// The launcher's own name ("wine", "node", "qemu-aarch64"), or "" if none.
+  std::string launcher() const;
+  /// `text` with its line feeds as the platform writes and reads them.
+  std::string lineBreaks(const std::string& text) const;
+};
+
+/// The platform of this run of platform_tests.
+const Platform& platform();
+
+#endif  // QUILLORA_TESTS_PLATFORM_H_
