@@ -1,6 +1,5 @@
-// The version the program calls itself. The build reads it from here for the
-// package and the manual page; the changelog names each release too, and
-// configure stops if its newest entry is another version.
+// The version the program calls itself, written here alone: the build reads
+// it for the package and the manual page. (A new release: doc/HACKING.md.)
 
 #ifndef QUILLORA_VERSION_H_
 #define QUILLORA_VERSION_H_

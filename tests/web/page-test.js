@@ -6,6 +6,7 @@
 // of the page; with --breaks, each break is built into a copy of the page and
 // the scenario must then fail, which shows that it tests what it says.
 // Usage: node page-test.js PAGE VERSION ENGINE BINARY [BROWSER] [--breaks]
+//        node page-test.js --list   (each scenario's name, sizes and engines)
 //   ENGINE is chromium or firefox (BINARY: the browser), or webkit (BINARY:
 //   WebKitWebDriver, BROWSER: WebKitGTK's MiniBrowser).
 'use strict';
@@ -1547,7 +1548,16 @@ async function runScenarioAt(browser, scenario, url, sizeName, requests) {
   }
 }
 
+// The table, as a maintainer reads it: no page and no browser needed.
+function listScenarios() {
+  for (const scenario of scenarios) {
+    const where = scenario.engines ? ` (${scenario.engines.join(', ')} only)` : '';
+    console.log(`${scenario.name}: ${(scenario.sizes || usualSizes).join(', ')}${where}`);
+  }
+}
+
 async function main() {
+  if (args.includes('--list')) return listScenarios();
   const html = fs.readFileSync(pagePath, 'utf8');
   assert.ok(
     Buffer.byteLength(html) <= 1 << 20,
