@@ -1,10 +1,18 @@
 // Breaks on purpose, for the tests that show they fail when the page is
-// broken: each [from, to] must stand in the text exactly once, so that a
-// break that no longer matches the code fails loudly rather than testing
-// nothing. `from` is code, matched as code is read: any run of blanks and
-// line breaks stands for any other (none included, beside punctuation), and
-// a trailing comma before a closing bracket is optional, so that reformatting
-// the page (another indentation or line width) changes no break.
+// broken. A break is a list of changes, each of one of two forms:
+// - { replace: 'name', by: 'function name(...) { ... }' }: one of the page
+//   script's functions, by its name, replaced whole. The replacement is
+//   declared after every file of the script, in the same scope, so it is the
+//   one every call finds, wherever the page's own stands and however it is
+//   written; only the function's name ties the break to the code.
+// - [from, to]: text to replace, for what is not a function of the script
+//   (markup, styles, a condition inside a function). `from` is code, matched
+//   as code is read: any run of blanks and line breaks stands for any other
+//   (none included, beside punctuation), and a trailing comma before a closing
+//   bracket is optional, so that reformatting the page (another indentation
+//   or line width) changes no break.
+// Each must match exactly once, so that a break that no longer matches the
+// code fails loudly rather than testing nothing.
 'use strict';
 const assert = require('assert');
 const { resealPage } = require('../../web/content-policy');
@@ -30,9 +38,34 @@ function codePattern(from) {
   return new RegExp(source, 'g');
 }
 
+// The text with one of its script's functions replaced (see above).
+function replaceFunction(text, { replace: name, by }, where) {
+  const declared = text.match(new RegExp(`\\bfunction\\s+${escape(name)}\\s*\\(`, 'g')) || [];
+  assert.strictEqual(declared.length, 1, `the function ${name} is not declared in ${where} once`);
+  assert.match(
+    by,
+    new RegExp(`^function\\s+${escape(name)}\\s*\\(`),
+    `the break for ${name} declares another`,
+  );
+  // The script's own scope closes at its last "})();" before its </script>.
+  const end = text.indexOf('</script>', text.indexOf(declared[0]));
+  const close = text.lastIndexOf('})();', end);
+  assert.ok(end > 0 && close > 0, `no end to the script of ${name} in ${where}`);
+  return `${text.slice(0, close)}${by}\n${text.slice(close)}`;
+}
+
+// What a break is called in a test's report.
+const describeChange = (change) =>
+  Array.isArray(change) ? change[0].slice(0, 50) : `${change.replace} replaced`;
+
 function breakText(text, replacements, where) {
   let broken = text;
-  for (const [from, to] of replacements) {
+  for (const change of replacements) {
+    if (!Array.isArray(change)) {
+      broken = replaceFunction(broken, change, where);
+      continue;
+    }
+    const [from, to] = change;
     const pattern = codePattern(from);
     const found = broken.match(pattern) || [];
     assert.strictEqual(found.length, 1, `the break ${JSON.stringify(from)} is not in ${where} once`);
@@ -65,4 +98,4 @@ async function expectBreaksToFail(engine, breaks, build, check) {
   return passed;
 }
 
-module.exports = { breakText, breakPage, expectBreaksToFail };
+module.exports = { breakText, breakPage, describeChange, expectBreaksToFail };

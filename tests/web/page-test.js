@@ -16,7 +16,7 @@ const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const drivers = require('./page-drivers');
-const { breakPage } = require('./breaks');
+const { breakPage, describeChange } = require('./breaks');
 const golden = require('./golden');
 const { startWatchedRun } = require('./watched-run');
 const { pollUntil } = require('./poll');
@@ -347,10 +347,11 @@ const scenarios = [
     },
     breaks: [
       ['<div id="spoken" role="log">', '<div id="spoken" role="log" aria-hidden="true">'],
-      [
-        "answer.setAttribute('aria-label', name || 'Your answer');",
-        "answer.setAttribute('aria-label', 'Your answer');",
-      ],
+      // The answer box named the same whatever it asks.
+      {
+        replace: 'nameAnswer',
+        by: "function nameAnswer() { answer.setAttribute('aria-label', 'Your answer'); }",
+      },
     ],
   },
   {
@@ -1408,7 +1409,7 @@ const scenarios = [
     },
     sizes: ['desktop'],
     breaks: [
-      ['if (transcript.openLines >= linesPerBlock) sealOpenBlock();', ''],
+      { replace: 'sealOpenBlock', by: 'function sealOpenBlock() {}' }, // nothing ever sealed
       ['if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);', 'showPending();'],
       ['while (transcript.sealedLines > scrollbackLines) {', 'while (false) {'],
       ['const scrollbackLines = 10000;', 'const scrollbackLines = 2000;'],
@@ -1606,7 +1607,7 @@ async function main() {
           const size = scenario.breakSize || (scenario.sizes || ['desktop'])[0];
           const which =
             `${engine} ${size}: ${scenario.name}` +
-            (sets.length > 1 ? ` (break: ${changes[0][0].slice(0, 50)})` : '');
+            (sets.length > 1 ? ` (break: ${describeChange(changes[0])})` : '');
           try {
             await runScenario(browser, scenario, broken, size, folder);
             failures.push(`${which}: passed with the page broken on purpose`);

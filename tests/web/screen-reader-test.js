@@ -246,10 +246,10 @@ const breaks = [
   [
     'the answer box not named after its question',
     [
-      [
-        "answer.setAttribute('aria-label', name || 'Your answer');",
-        "answer.setAttribute('aria-label', 'Your answer');",
-      ],
+      {
+        replace: 'nameAnswer',
+        by: "function nameAnswer() { answer.setAttribute('aria-label', 'Your answer'); }",
+      },
     ],
   ],
 ];
