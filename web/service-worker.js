@@ -17,7 +17,9 @@ const files = /*FILES*/ [];
 
 // Several copies of the app on one origin (at different paths) keep apart.
 const cacheName = `quillora ${self.registration.scope} ${release}`;
-const ours = (name) => name.startsWith(`quillora ${self.registration.scope} `);
+function ours(name) {
+  return name.startsWith(`quillora ${self.registration.scope} `);
+}
 
 self.addEventListener('install', (event) => {
   event.waitUntil(

@@ -1,16 +1,20 @@
-// Breaks on purpose, for the tests that show they fail when the page is
-// broken. A break is a list of changes, each of one of two forms:
-// - { replace: 'name', by: 'function name(...) { ... }' }: one of the page
+// Breaks on purpose, for the tests that show they fail when the page (or
+// another file of the site) is broken. A break is a list of changes, each of
+// one of three forms:
+// - { replace: 'name', by: 'function name(...) { ... }' }: one of the
 //   script's functions, by its name, replaced whole. The replacement is
-//   declared after every file of the script, in the same scope, so it is the
-//   one every call finds, wherever the page's own stands and however it is
-//   written; only the function's name ties the break to the code.
-// - [from, to]: text to replace, for what is not a function of the script
-//   (markup, styles, a condition inside a function). `from` is code, matched
-//   as code is read: any run of blanks and line breaks stands for any other
-//   (none included, beside punctuation), and a trailing comma before a closing
-//   bracket is optional, so that reformatting the page (another indentation
-//   or line width) changes no break.
+//   declared after everything else in the script's scope (the page's: after
+//   all its files), so it is the one every call finds, wherever the script's
+//   own stands and however it is written; only the function's name ties the
+//   break to the code.
+// - { add: 'code' }: code run at the end of the script, after all of the
+//   script's own start-up (a listener of its own, say), in the same scope.
+// - [from, to]: text to replace, for what is neither (markup, styles, one
+//   condition inside a function). `from` is code, matched as code is read:
+//   any run of blanks and line breaks stands for any other (none included,
+//   beside punctuation), and a trailing comma before a closing bracket is
+//   optional, so that reformatting the page (another indentation or line
+//   width) changes no break.
 // Each must match exactly once, so that a break that no longer matches the
 // code fails loudly rather than testing nothing.
 'use strict';
@@ -38,31 +42,43 @@ function codePattern(from) {
   return new RegExp(source, 'g');
 }
 
+// Where code goes to run last in a script's own scope: a plain script's
+// end, or in a page, the end of the function its script's files share, in
+// the script element that holds offset (the page's last script if none).
+function scriptEnd(text, offset, where) {
+  if (!text.includes('</script>')) return text.length;
+  const end = offset === undefined ? text.lastIndexOf('</script>') : text.indexOf('</script>', offset);
+  const close = text.lastIndexOf('})();', end);
+  assert.ok(end > 0 && close > 0, `no end to the script in ${where}`);
+  return close;
+}
+
+const insert = (text, at, code) => `${text.slice(0, at)}${code}\n${text.slice(at)}`;
+
 // The text with one of its script's functions replaced (see above).
 function replaceFunction(text, { replace: name, by }, where) {
-  const declared = text.match(new RegExp(`\\bfunction\\s+${escape(name)}\\s*\\(`, 'g')) || [];
+  const declaration = new RegExp(`\\bfunction\\s+${escape(name)}\\s*\\(`, 'g');
+  const declared = [...text.matchAll(declaration)];
   assert.strictEqual(declared.length, 1, `the function ${name} is not declared in ${where} once`);
-  assert.match(
-    by,
-    new RegExp(`^function\\s+${escape(name)}\\s*\\(`),
-    `the break for ${name} declares another`,
-  );
-  // The script's own scope closes at its last "})();" before its </script>.
-  const end = text.indexOf('</script>', text.indexOf(declared[0]));
-  const close = text.lastIndexOf('})();', end);
-  assert.ok(end > 0 && close > 0, `no end to the script of ${name} in ${where}`);
-  return `${text.slice(0, close)}${by}\n${text.slice(close)}`;
+  assert.match(by, new RegExp(`^${declaration.source}`), `the break for ${name} declares another`);
+  return insert(text, scriptEnd(text, declared[0].index, where), by);
 }
 
 // What a break is called in a test's report.
-const describeChange = (change) =>
-  Array.isArray(change) ? change[0].slice(0, 50) : `${change.replace} replaced`;
+function describeChange(change) {
+  if (Array.isArray(change)) return change[0].slice(0, 50);
+  return change.replace ? `${change.replace} replaced` : `added: ${change.add.slice(0, 40)}`;
+}
 
 function breakText(text, replacements, where) {
   let broken = text;
   for (const change of replacements) {
-    if (!Array.isArray(change)) {
+    if (change.replace) {
       broken = replaceFunction(broken, change, where);
+      continue;
+    }
+    if (change.add) {
+      broken = insert(broken, scriptEnd(broken, undefined, where), change.add);
       continue;
     }
     const [from, to] = change;

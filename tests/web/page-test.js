@@ -211,12 +211,12 @@ const scenarios = [
       assert.deepStrictEqual(await handed(page), bytes('x\n'));
     },
     breaks: [
-      [
-        'if (event.isComposing || event.altKey || event.metaKey) return;',
-        'if (event.isComposing || event.altKey || event.metaKey) return;' +
-          "if (event.key === 'Backspace' && answer.textContent === '') " +
-          'output.lastChild.textContent = output.lastChild.textContent.slice(0, -1);',
-      ],
+      // Backspace on an empty answer rubs out the output.
+      {
+        add:
+          "answer.addEventListener('keydown', (event) => { if (event.key === 'Backspace' && answer.textContent === '') " +
+          'output.lastChild.textContent = output.lastChild.textContent.slice(0, -1); });',
+      },
     ],
   },
   {
@@ -478,12 +478,11 @@ const scenarios = [
       await page.press('Tab');
       assert.notStrictEqual(await focused(), 'answer', 'Tab kept the focus in the console');
     },
+    // Tab kept in the answer box.
     breaks: [
-      [
-        'if (event.isComposing || event.altKey || event.metaKey) return;',
-        "if (event.key === 'Tab') { event.preventDefault(); return; }" +
-          'if (event.isComposing || event.altKey || event.metaKey) return;',
-      ],
+      {
+        add: "answer.addEventListener('keydown', (event) => { if (event.key === 'Tab') event.preventDefault(); });",
+      },
     ],
   },
   {
@@ -523,7 +522,7 @@ const scenarios = [
     // of view. The next scenario holds the same after every answer, looked at
     // once the output has come, with a break that fails every time.
     breakEngines: [],
-    breaks: [['if (view.follow) toEnd();\n    nameAnswer();', 'screen.scrollTop = 0;\n    nameAnswer();']],
+    breaks: [{ replace: 'toEnd', by: 'function toEnd() { screen.scrollTop = 0; view.ours = 0; }' }], // never following
   },
   {
     name: 'after every answer the answer box is in view, and the page itself never scrolls',
@@ -566,7 +565,7 @@ const scenarios = [
     // follow the output is out of view in them only sometimes. Chromium
     // never does, so the break fails there every time.
     breakEngines: ['chromium'],
-    breaks: [['if (view.follow) toEnd();\n    nameAnswer();', 'screen.scrollTop = 0;\n    nameAnswer();']],
+    breaks: [{ replace: 'toEnd', by: 'function toEnd() { screen.scrollTop = 0; view.ours = 0; }' }], // never following
   },
   {
     name: 'after a block is sealed the answer box stands right after its prompt, named after it',
@@ -1276,7 +1275,7 @@ const scenarios = [
     },
     sizes: ['desktop', 'phone'],
     breaks: [
-      ["setTimeout(() => screen.classList.remove('bell'), 200);", ''],
+      { replace: 'ringBell', by: "function ringBell() { screen.classList.add('bell'); }" }, // a bell that never ends
       ['const scrollbackLines = 10000;', 'const scrollbackLines = 100;'],
     ],
   },

@@ -285,36 +285,35 @@ async function checkTwoCopies(browser, files) {
   }
 }
 
-// Each break is [file, from, to].
+// Each break is a list of [file, change]: a change as tests/web/breaks.js has them.
 const breaks = [
-  ['no worker', [['index.html', 'navigator.serviceWorker.register(address)', 'Promise.resolve(address)']]],
-  ['index.html left out of what the worker keeps', [['service-worker.js', '"index.html",', '']]],
-  ['a manifest without icons', [['manifest.webmanifest', '"icons": [', '"icon": [']], ['chromium']],
-  ['old caches kept', [['service-worker.js', 'await caches.delete(name)', 'void name']]],
+  ['no worker', [['index.html', { replace: 'keepForUseOffline', by: 'function keepForUseOffline() {}' }]]],
+  ['index.html left out of what the worker keeps', [['service-worker.js', ['"index.html",', '']]]],
+  ['a manifest without icons', [['manifest.webmanifest', ['"icons": [', '"icon": [']]], ['chromium']],
+  ['old caches kept', [['service-worker.js', ['await caches.delete(name)', 'void name']]]],
   [
     "another copy's caches taken for old ones",
     [
       [
         'service-worker.js',
-        'name.startsWith(`quillora ${self.registration.scope} `)',
-        "name.startsWith('quillora ')",
+        { replace: 'ours', by: "function ours(name) { return name.startsWith('quillora '); }" },
       ],
     ],
   ],
-  ['the icons left out of what the worker keeps', [['service-worker.js', '"icon-192.png",', '']]],
+  ['the icons left out of what the worker keeps', [['service-worker.js', ['"icon-192.png",', '']]]],
   [
     "the 'cannot open' page sent as plain text",
-    [['service-worker.js', "'text/html; charset=utf-8'", "'text/plain'"]],
+    [['service-worker.js', ["'text/html; charset=utf-8'", "'text/plain'"]]],
   ],
   [
     'the network tried before what was kept',
-    [['service-worker.js', 'if (kept) return kept;', 'if (kept && !navigator.onLine) return kept;']],
+    [['service-worker.js', ['if (kept) return kept;', 'if (kept && !navigator.onLine) return kept;']]],
   ],
   // WebKitGTK's automation keeps no HTTP cache for a worker's requests to
   // fall into.
   [
     'the HTTP cache let in',
-    [['service-worker.js', "new Request(file, { cache: 'reload' })", 'new Request(file)']],
+    [['service-worker.js', ["new Request(file, { cache: 'reload' })", 'new Request(file)']]],
     ['chromium', 'firefox'],
   ],
   [
@@ -322,12 +321,14 @@ const breaks = [
     [
       [
         'service-worker.js',
-        "await cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })));",
-        "await Promise.allSettled(files.map((file) => cache.add(new Request(file, { cache: 'reload' }))));",
+        [
+          "await cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })));",
+          "await Promise.allSettled(files.map((file) => cache.add(new Request(file, { cache: 'reload' }))));",
+        ],
       ],
     ],
   ],
-  ["a start_url at the host's root", [['manifest.webmanifest', '"start_url": "./"', '"start_url": "/"']]],
+  ["a start_url at the host's root", [['manifest.webmanifest', ['"start_url": "./"', '"start_url": "/"']]]],
 ];
 
 // The site's build names each release after what it holds: built again from
@@ -381,12 +382,13 @@ async function main() {
         breaks,
         (changes) => {
           const broken = new Map(files);
-          for (const [file, from, to] of changes) {
+          for (const [file, change] of changes) {
             const text = broken.get(file).toString();
-            const change = [[from, to]];
             broken.set(
               file,
-              Buffer.from(file === 'index.html' ? breakPage(text, change) : breakText(text, change, file)),
+              Buffer.from(
+                file === 'index.html' ? breakPage(text, [change]) : breakText(text, [change], file),
+              ),
             );
           }
           return broken;
