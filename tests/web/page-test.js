@@ -1278,6 +1278,7 @@ const scenarios = [
       { replace: 'ringBell', by: "function ringBell() { screen.classList.add('bell'); }" }, // a bell that never ends
       ['const scrollbackLines = 10000;', 'const scrollbackLines = 100;'],
     ],
+    separateBreaks: true,
   },
   {
     name: 'nothing from a run appears after its end line, however the keys arrive',
