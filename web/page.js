@@ -96,16 +96,19 @@ answer.addEventListener('beforeinput', (event) => {
     event.preventDefault();
     takeTyped(text);
   } else {
-    // An input method's commit cannot be stopped, and what the browser
-    // makes of a line break in it (Chromium adds one of its own to hold
-    // the caret) is no answer: the text is taken as it was inserted.
-    uncancelled = { text, before: answer.textContent, at: caretOffsets() };
-    // Its input event comes in this same task, if the browser puts it in.
-    setTimeout(() => {
-      uncancelled = null;
-    });
+    rememberUncancelled(text);
   }
 });
+// An input method's commit cannot be stopped, and what the browser makes of
+// a line break in it (Chromium adds one of its own to hold the caret) is no
+// answer: the text is taken as it was inserted, when its input event comes.
+function rememberUncancelled(text) {
+  uncancelled = { text, before: answer.textContent, at: caretOffsets() };
+  // Its input event comes in this same task, if the browser puts it in.
+  setTimeout(() => {
+    uncancelled = null;
+  });
+}
 answer.addEventListener('input', (event) => {
   if (!event.isComposing && !composing) fitAnswer(event);
 });
@@ -118,7 +121,8 @@ let composing = null;
 answer.addEventListener('compositionstart', () => {
   composing = { before: answer.textContent, at: caretOffsets() };
 });
-answer.addEventListener('compositionend', (event) => {
+answer.addEventListener('compositionend', takeComposed);
+function takeComposed(event) {
   if (!composing) return fitAnswer();
   const { before, at } = composing;
   composing = null;
@@ -126,7 +130,7 @@ answer.addEventListener('compositionend', (event) => {
   answer.textContent = before;
   takeTyped(event.data || '', at);
   followAgain();
-});
+}
 screen.addEventListener('click', () => {
   if (getSelection().isCollapsed && document.activeElement !== answer) giveAnswerTheKeyboard();
 });
@@ -135,17 +139,14 @@ screen.addEventListener('click', () => {
 // are typed into the answer, not lost.
 const takesKeys =
   'button, a, input, [tabindex], [contenteditable="true"], [contenteditable="plaintext-only"]';
-document.addEventListener(
-  'keydown',
-  (event) => {
-    const focused = document.activeElement;
-    if (focused === answer || (focused && focused !== document.body && focused.matches(takesKeys))) return;
-    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
-    if (event.key.length !== 1 && event.key !== 'Enter' && event.key !== 'Backspace') return;
-    giveAnswerTheKeyboard();
-  },
-  true,
-);
+function keysToAnswer(event) {
+  const focused = document.activeElement;
+  if (focused === answer || (focused && focused !== document.body && focused.matches(takesKeys))) return;
+  if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
+  if (event.key.length !== 1 && event.key !== 'Enter' && event.key !== 'Backspace') return;
+  giveAnswerTheKeyboard();
+}
+document.addEventListener('keydown', keysToAnswer, true);
 newRunButton.addEventListener('click', () => {
   newRun();
   answer.focus();

@@ -113,11 +113,7 @@ class Run {
       },
       isConsole: () => true,
       endRun: () => {
-        if (run !== this) return;
-        // A page has no window to close: the Enter that ends the pause
-        // starts the next run at once.
-        if (this.answered) newRun();
-        else offerNewRun();
+        if (run === this) afterRun(this);
       },
       discardTypeAhead: () => {
         this.ready = [];
@@ -174,6 +170,13 @@ function startRun() {
     print: () => {},
     printErr: (text) => console.error(text),
   });
+}
+
+// A page has no window to close: the Enter that ends the pause starts the
+// next run at once. A run that ended otherwise offers another.
+function afterRun(ended) {
+  if (ended.answered) newRun();
+  else offerNewRun();
 }
 
 // After a run that did not end at the pause, the page offers another.

@@ -123,6 +123,11 @@ function sealOpenBlock() {
   transcript.sealed.push([transcript.open, transcript.openLines]);
   transcript.sealedLines += transcript.openLines;
   transcript.open = null;
+  dropOldest();
+}
+
+// Past the scrollback, the oldest blocks go, as a terminal's oldest lines do.
+function dropOldest() {
   while (transcript.sealedLines > scrollbackLines) {
     const [oldest, lines] = transcript.sealed.shift();
     oldest.remove();

@@ -173,7 +173,8 @@ const scenarios = [
       await answer(page, 'q', '-> q\n(x/c) -> '); // a wrong letter: the prompt again
       await answer(page, 'C', prompts.drogue); // either case
     },
-    breaks: [['if (this.answered) newRun(); else offerNewRun();', 'offerNewRun();']],
+    // The Enter at the pause not taken as the next run.
+    breaks: [{ replace: 'afterRun', by: 'function afterRun() { offerNewRun(); }' }],
   },
   {
     name: 'Backspace rubs out across a wrapped row',
@@ -275,11 +276,11 @@ const scenarios = [
       shown = await waitFor(page, prompts.ended);
       assert.ok(shown.includes('Thanks for using Quillora\u00ae'), `end of input:\n${shown}`);
     },
+    // Ctrl-D ends input even after a partial answer.
     breaks: [
-      [
-        'show(line, false);\n        this.hand(encode(line));',
-        'this.endOfInputPending = true;\n        if (this.wake) this.wake();',
-      ],
+      {
+        add: 'Run.prototype.endOfLine = function () { this.endOfInputPending = true; if (this.wake) this.wake(); };',
+      },
     ],
   },
   {
@@ -371,12 +372,8 @@ const scenarios = [
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n'));
     },
     sizes: ['desktop', 'phone'],
-    breaks: [
-      [
-        "document.addEventListener('keydown', (event) => {\n    const focused",
-        "document.addEventListener('keyup', (event) => {\n    const focused",
-      ],
-    ],
+    // Keys typed with nothing focused lost.
+    breaks: [{ replace: 'keysToAnswer', by: 'function keysToAnswer() {}' }],
   },
   {
     name: 'an insertion that cannot be stopped hands over its lines once',
@@ -407,7 +404,8 @@ const scenarios = [
       assert.ok(shown.includes(`${prompts.kind}x\n\nWill`), `the echo:\n${shown}`);
     },
     sizes: ['desktop'],
-    breaks: [['      uncancelled = { text, before: answer.textContent, at: caretOffsets() };\n', '']],
+    // An insertion that cannot be stopped not remembered for its input event.
+    breaks: [{ replace: 'rememberUncancelled', by: 'function rememberUncancelled() {}' }],
   },
   {
     name: 'a line break an input method composes and then commits is one Enter',
@@ -452,7 +450,8 @@ const scenarios = [
       assert.ok(shown.includes(`${prompts.kind}c\n\nWill`), `the echo:\n${shown}`);
     },
     sizes: ['desktop'],
-    breaks: [["answer.textContent = before;\n    takeTyped(event.data || '', at);", 'fitAnswer();']],
+    // What the browser made of the composition taken as the answer.
+    breaks: [{ replace: 'takeComposed', by: 'function takeComposed() { composing = null; fitAnswer(); }' }],
   },
   {
     name: 'Tab leaves the console; New run works from the keyboard (Enter and Space)',
@@ -817,13 +816,8 @@ const scenarios = [
       await waitFor(page, (s) => s.endsWith(prompts.drogue));
     },
     sizes: ['phone'],
-    breaks: [
-      ['if (!view.follow) return;\n      toEnd();', 'toEnd();'],
-      [
-        'if (view.follow) toEnd();\n  });\n  keepAtEnd.observe(screen);',
-        'toEnd();\n  });\n  keepAtEnd.observe(screen);',
-      ],
-    ],
+    // The screen follows the output whatever the reader does.
+    breaks: [{ add: "Object.defineProperty(view, 'follow', { get: () => true, set() {} });" }],
   },
   {
     name: 'printed, the whole session is on paper: banner, every result and the end, without the button',
@@ -1411,7 +1405,7 @@ const scenarios = [
     breaks: [
       { replace: 'sealOpenBlock', by: 'function sealOpenBlock() {}' }, // nothing ever sealed
       ['if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);', 'showPending();'],
-      ['while (transcript.sealedLines > scrollbackLines) {', 'while (false) {'],
+      { replace: 'dropOldest', by: 'function dropOldest() {}' }, // no scrollback
       ['const scrollbackLines = 10000;', 'const scrollbackLines = 2000;'],
       [
         'const [oldest, lines] = transcript.sealed.shift();',
