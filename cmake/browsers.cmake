@@ -28,9 +28,9 @@ if(WEBKIT_WEBDRIVER AND XVFB_RUN AND minibrowser)
   set(QUILLORA_ENGINE_LAUNCHER_webkit ${XVFB_RUN} -a)
   set(QUILLORA_ENGINE_ARGS_webkit webkit ${WEBKIT_WEBDRIVER} ${minibrowser})
 endif()
-if(NOT QUILLORA_ENGINES STREQUAL "chromium;firefox;webkit")
-  message(STATUS "The page is tested only in: ${QUILLORA_ENGINES} (packages chromium, "
-                 "firefox-esr, webkit2gtk-driver and xvfb give all three)")
+if(NOT QUILLORA_ENGINES STREQUAL "chromium;firefox;webkit" AND COMMAND quillora_leave_out)
+  quillora_leave_out("The page is tested only in: ${QUILLORA_ENGINES} (packages chromium, "
+                     "firefox-esr, webkit2gtk-driver and xvfb give all three)")
 endif()
 
 # Run as a script (cmake -P cmake/browsers.cmake), for the benchmark: prints

@@ -18,8 +18,8 @@ if(UNIX AND NOT EMSCRIPTEN AND NOT QUILLORA_PLATFORM_BUILD AND NOT QUILLORA_STAT
     add_test(NAME menu_entry COMMAND ${PROJECT_SOURCE_DIR}/tests/sealed.sh -s 1024x768x24
                                      ${package_test} menu ${package_test_args})
   elseif(NOT CMAKE_CROSSCOMPILING)
-    message(STATUS "The menu entry is not opened as a desktop opens it: that needs gio "
-                   "(libglib2.0-bin), xterm, xdotool, xvfb-run and dbus-run-session")
+    quillora_leave_out("The menu entry is not opened as a desktop opens it: that needs gio "
+                       "(libglib2.0-bin), xterm, xdotool, xvfb-run and dbus-run-session")
   endif()
 endif()
 if(QUILLORA_RELEASE AND WIN32)
@@ -28,7 +28,7 @@ if(QUILLORA_RELEASE AND WIN32)
   if(MAKENSIS_EXECUTABLE AND WINE_EXECUTABLE)
     add_test(NAME windows_installer COMMAND ${package_test} installer ${package_test_args})
   else()
-    message(STATUS "The Windows installer is not built and run: that needs makensis (nsis) and wine")
+    quillora_leave_out("The Windows installer is not built and run: that needs makensis (nsis) and wine")
   endif()
 elseif(QUILLORA_STATIC)
   add_test(NAME static_tarball COMMAND ${package_test} tar ${package_test_args})

@@ -32,6 +32,12 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A check this machine lacks the tool for is passed over, saying so; where
+# every test must run (QUILLORA_ALL_TESTS=ON, as in CI), that fails instead.
+lacking() {
+  [[ ${QUILLORA_ALL_TESTS-} != ON ]] || fail "$*"
+  echo "$*"
+}
 
 # Runs a command every tenth of a second until it succeeds; fails after 30 s.
 within_30_seconds() {
@@ -54,13 +60,13 @@ check_desktop_files() {
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$share/applications/$id.desktop" || fail "the menu entry is not valid"
   else
-    echo "desktop-file-validate is not installed: the menu entry is not validated"
+    lacking "desktop-file-validate is not installed: the menu entry is not validated"
   fi
   if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml" >"$scratch/appstream" 2>&1 ||
       fail "the listing is not valid: $(cat "$scratch/appstream")"
   else
-    echo "appstreamcli is not installed: the listing is not validated"
+    lacking "appstreamcli is not installed: the listing is not validated"
   fi
   while read -r release; do
     grep -q "<release version=\"$release\" date=\"[0-9-]*\"/>" "$share/metainfo/$id.metainfo.xml" ||
@@ -85,6 +91,8 @@ check_manual_page() {
   if command -v man >/dev/null; then
     MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q 'size recovery parachutes' ||
       fail "the manual page does not render"
+  else
+    lacking "man is not installed: the manual page is not rendered"
   fi
 }
 
@@ -231,7 +239,7 @@ case $mode in
       found=$(lintian -EvIL +pedantic "$package" 2>&1 | sed '/^running with root privileges/d')
       [[ -z $found ]] || fail "lintian: $found"
     else
-      echo "lintian is not installed: the package is not linted"
+      lacking "lintian is not installed: the package is not linted"
     fi
     dpkg-deb -x "$package" "$scratch/root"
     check_desktop_files "$scratch/root/usr/share"
@@ -335,7 +343,7 @@ case $mode in
       elif unshare -r true 2>/dev/null; then
         run_session unshare -r chroot "$scratch/empty" /quillora
       else
-        echo "neither root nor user namespaces here: not run in an empty root"
+        lacking "neither root nor user namespaces here: not run in an empty root"
       fi
     fi
     ;;

@@ -12,15 +12,15 @@ find_program(DBUS_RUN_SESSION dbus-run-session)
 find_program(UNSHARE_EXECUTABLE unshare)
 if(NOT ORCA_EXECUTABLE OR NOT XDOTOOL_EXECUTABLE OR NOT DBUS_RUN_SESSION OR NOT XVFB_RUN
    OR NOT UNSHARE_EXECUTABLE OR NOT EXISTS /usr/libexec/at-spi-bus-launcher)
-  message(STATUS "The page is not heard through a screen reader: it needs orca, xdotool, "
-                 "dbus-run-session (dbus-daemon), xvfb-run, unshare and at-spi2-core")
+  quillora_leave_out("The page is not heard through a screen reader: it needs orca, xdotool, "
+                     "dbus-run-session (dbus-daemon), xvfb-run, unshare and at-spi2-core")
   return()
 endif()
 set(sealed ${PROJECT_SOURCE_DIR}/tests/sealed.sh)
 execute_process(COMMAND ${sealed} true RESULT_VARIABLE sealed_result OUTPUT_QUIET ERROR_QUIET)
 if(NOT sealed_result EQUAL 0)
-  message(STATUS "The page is not heard through a screen reader: this machine cannot give "
-                 "the test a process namespace of its own (unshare --pid)")
+  quillora_leave_out("The page is not heard through a screen reader: this machine cannot give "
+                     "the test a process namespace of its own (unshare --pid)")
   return()
 endif()
 foreach(engine IN LISTS QUILLORA_ENGINES)
