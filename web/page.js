@@ -38,9 +38,7 @@ function ringBell() {
   setTimeout(() => screen.classList.remove('bell'), 200);
 }
 
-screen.addEventListener('scroll', () => {
-  if (screen.scrollTop !== view.ours) view.follow = atEnd() && !outputSelected();
-});
+screen.addEventListener('scroll', following);
 document.addEventListener('selectionchange', () => {
   if (outputSelected()) view.follow = false;
 });
@@ -48,7 +46,7 @@ document.addEventListener('selectionchange', () => {
 // laid out again once it leaves the view (content-visibility), the screen
 // itself grows and shrinks with the viewport. Followed, the end stays in view.
 const keepAtEnd = new ResizeObserver(() => {
-  if (view.follow) toEnd();
+  if (following()) toEnd();
 });
 keepAtEnd.observe(screen);
 
@@ -154,7 +152,7 @@ newRunButton.addEventListener('click', () => {
 // A phone's keyboard shrinks the visual viewport: the latest line stays in view.
 if (window.visualViewport) {
   visualViewport.addEventListener('resize', () => {
-    if (!view.follow) return;
+    if (!following()) return;
     toEnd();
     answer.scrollIntoView({ block: 'nearest' });
   });

@@ -54,6 +54,15 @@ const outputSelected = () => {
   const selection = getSelection();
   return !selection.isCollapsed && output.contains(selection.anchorNode);
 };
+// Whether the screen follows now. A scroll that was not toEnd's lets it go,
+// unless it ended at the end. Asked on each scroll event, and again before
+// the screen is taken to the end: a resize of the viewport (a phone's
+// keyboard opening) is told in the same frame as a scroll, before the
+// scroll's own event.
+function following() {
+  if (screen.scrollTop !== view.ours) view.follow = atEnd() && !outputSelected();
+  return view.follow;
+}
 
 // heard: whether a screen reader says it. The echo of what the user typed
 // or pasted is shown and not said: the screen reader said each key as it
@@ -111,7 +120,7 @@ function showPending() {
     if (transcript.openLines >= linesPerBlock) sealOpenBlock();
   }
   if (finished < text.length) appendToOpenBlock(text.slice(finished));
-  if (view.follow) toEnd();
+  if (following()) toEnd();
   nameAnswer();
 }
 
