@@ -3,6 +3,15 @@
 // DOM, but for typedInto; see page.js for how the page's files fit.
 'use strict';
 
+// Line breaks as keyboards, input methods and pastes bring them: LF, CR LF
+// or CR, each one Enter.
+function hasLineBreak(text) {
+  return /[\r\n]/.test(text);
+}
+function linesOf(text) {
+  return text.split(/\r\n|\r|\n/);
+}
+
 // The caret's place in the answer, as offsets into its text.
 function caretOffsets() {
   const selection = getSelection();
@@ -56,7 +65,7 @@ function takeTyped(text, [start, end] = caretOffsets()) {
 // the answer, and where the caret stands in that: after what was typed,
 // counted in what is kept of the text before it.
 function typedInto(current, text, start, end) {
-  const lines = (current.slice(0, start) + text + current.slice(end)).split(/\r\n|\r|\n/);
+  const lines = linesOf(current.slice(0, start) + text + current.slice(end));
   const after = current.length - end;
   const rest = fitToProgram(lines.pop());
   return { lines: lines.map(fitToProgram), rest, caret: Math.max(0, rest.length - after) };
@@ -76,18 +85,22 @@ function fitAnswer(event) {
   followAgain();
 }
 
+// What the browser put into the answer. Rubbing out never makes a line
+// break: Firefox, when it rubs out the last character, may leave a line feed
+// of its own to hold the caret (in pre-wrap text), and that is no Enter.
+function editedText(event) {
+  const raw = readAnswer();
+  return event && /^delete/.test(event.inputType || '') ? raw.replace(/[\r\n]/g, '') : raw;
+}
+
 function fitBrowsersEdit(event) {
-  let raw = readAnswer();
-  // Rubbing out never makes a line break. Firefox, when it rubs out the last
-  // character, may leave a line feed of its own to hold the caret (in
-  // pre-wrap text): that is no Enter.
-  if (event && /^delete/.test(event.inputType || '')) raw = raw.replace(/[\r\n]/g, '');
+  const raw = editedText(event);
   // Firefox may insert a character beyond the 16-bit range (an emoji) in
   // two halves: the first waits for the second, not to become a '?' alone.
   if (/[\ud800-\udbff]$/.test(raw)) return;
   if (!run && raw !== '') {
     setAnswer('');
-  } else if (/[\r\n]/.test(raw)) {
+  } else if (hasLineBreak(raw)) {
     // As if what is before the caret had been typed into what is after it.
     const [at] = caretOffsets();
     answer.textContent = raw.slice(at);

@@ -89,7 +89,7 @@ answer.addEventListener('beforeinput', (event) => {
     return;
   }
   const text = event.data ?? (event.dataTransfer && event.dataTransfer.getData('text/plain'));
-  if (!text || !/[\r\n]/.test(text)) return;
+  if (!text || !hasLineBreak(text)) return;
   if (event.cancelable) {
     event.preventDefault();
     takeTyped(text);

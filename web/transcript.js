@@ -39,11 +39,12 @@ function adoptFirstScreen() {
 // is at its end: scrolled back, or with output selected, it stays where
 // the user is until they type or scroll to the end again. Scroll anchoring
 // is off (page.css), so the screen moves only when it is scrolled: by the
-// user, or by toEnd, whose own scrolls are told apart by where they left it.
-const view = { follow: true, ours: -1 };
+// user, by toEnd, or by the browser keeping it within what it holds (when
+// an answer is emptied, say). seen: the last place it was judged at.
+const view = { follow: true, seen: -1 };
 function toEnd() {
   screen.scrollTop = screen.scrollHeight;
-  view.ours = screen.scrollTop;
+  view.seen = screen.scrollTop;
 }
 function followAgain() {
   view.follow = true;
@@ -54,13 +55,18 @@ const outputSelected = () => {
   const selection = getSelection();
   return !selection.isCollapsed && output.contains(selection.anchorNode);
 };
-// Whether the screen follows now. A scroll that was not toEnd's lets it go,
-// unless it ended at the end. Asked on each scroll event, and again before
-// the screen is taken to the end: a resize of the viewport (a phone's
-// keyboard opening) is told in the same frame as a scroll, before the
-// scroll's own event.
+// Whether the screen follows now. Each place it is scrolled to but toEnd's
+// is judged once, as the page first sees it: it lets the screen go unless
+// it is at the end. Asked on each scroll event, and again before the screen
+// is taken to the end: a resize of the viewport (a phone's keyboard
+// opening) can be told in the same frame as a scroll, before the scroll's
+// own event; and judged later, once more output has come, the end would
+// have moved on.
 function following() {
-  if (screen.scrollTop !== view.ours) view.follow = atEnd() && !outputSelected();
+  if (screen.scrollTop !== view.seen) {
+    view.follow = atEnd() && !outputSelected();
+    view.seen = screen.scrollTop;
+  }
   return view.follow;
 }
 

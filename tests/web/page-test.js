@@ -233,10 +233,10 @@ const scenarios = [
       );
       assert.deepStrictEqual(await handed(page), bytes('c\ny\n40\nn\nn\n'));
     },
+    // No line break seen in typed text, and CR alone not one.
     breaks: [
-      ['/[\\r\\n]/.test(text)', 'false'],
-      ['/[\\r\\n]/.test(raw)', 'false'],
-      ['.split(/\\r\\n|\\r|\\n/)', '.split(/\\r\\n|\\n/)'],
+      { replace: 'hasLineBreak', by: 'function hasLineBreak() { return false; }' },
+      { replace: 'linesOf', by: 'function linesOf(text) { return text.split(/\\r\\n|\\n/); }' },
     ],
   },
   {
@@ -256,7 +256,8 @@ const scenarios = [
     },
     // Only Firefox leaves a line feed of its own when the last character goes.
     breakEngines: ['firefox'],
-    breaks: [["if (event && /^delete/.test(event.inputType || '')) raw = raw.replace(/[\\r\\n]/g, '');", '']],
+    // A rub-out's own line feed taken as Enter.
+    breaks: [{ replace: 'editedText', by: 'function editedText() { return readAnswer(); }' }],
   },
   {
     name: 'Ctrl-D hands over a partial answer; on an empty answer it ends input',
@@ -521,7 +522,7 @@ const scenarios = [
     // of view. The next scenario holds the same after every answer, looked at
     // once the output has come, with a break that fails every time.
     breakEngines: [],
-    breaks: [{ replace: 'toEnd', by: 'function toEnd() { screen.scrollTop = 0; view.ours = 0; }' }], // never following
+    breaks: [{ replace: 'toEnd', by: 'function toEnd() { screen.scrollTop = 0; view.seen = 0; }' }], // never following
   },
   {
     name: 'after every answer the answer box is in view, and the page itself never scrolls',
@@ -564,7 +565,7 @@ const scenarios = [
     // follow the output is out of view in them only sometimes. Chromium
     // never does, so the break fails there every time.
     breakEngines: ['chromium'],
-    breaks: [{ replace: 'toEnd', by: 'function toEnd() { screen.scrollTop = 0; view.ours = 0; }' }], // never following
+    breaks: [{ replace: 'toEnd', by: 'function toEnd() { screen.scrollTop = 0; view.seen = 0; }' }], // never following
   },
   {
     name: 'after a block is sealed the answer box stands right after its prompt, named after it',
@@ -670,11 +671,11 @@ const scenarios = [
       assert.ok(!shown.includes('^C') && !shown.includes(prompts.ended), `the run ended:\n${shown}`);
     },
     sizes: ['desktop'],
+    // Ctrl with nothing focused taken for typing into the answer.
     breaks: [
-      [
-        'if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;',
-        'if (event.altKey || event.metaKey || event.isComposing) return;',
-      ],
+      {
+        add: "document.addEventListener('keydown', (event) => { if (event.ctrlKey) giveAnswerTheKeyboard(); }, true);",
+      },
     ],
   },
   {
