@@ -29,13 +29,19 @@ let patience = 30000;
 const until = (page, fn, what, arg) =>
   pollUntil(() => page.evaluate(fn, arg), { timeout: patience, interval: 100, what });
 
+// What the screen shows, or '' where there is none (a page between loads).
+const screenOf = (page) =>
+  page
+    .evaluate(() => (document.getElementById('screen') ? document.getElementById('screen').textContent : ''))
+    .catch(() => '');
+
 const screenShows = (page, text) =>
-  until(
-    page,
-    (t) => document.getElementById('screen') && document.getElementById('screen').textContent.includes(t),
-    JSON.stringify(text),
-    text,
-  );
+  pollUntil(async () => (await screenOf(page)).includes(text), {
+    timeout: patience,
+    interval: 100,
+    failure: async () =>
+      `waited ${patience} ms for ${JSON.stringify(text)}; the screen shows ${JSON.stringify(await screenOf(page))}`,
+  });
 
 async function reload(page) {
   await page.evaluate(() => {
@@ -54,8 +60,14 @@ async function typeLine(page, keys) {
   await page.press('Enter');
 }
 
-// The session the README shows, through to its closing line.
+// The session the README shows, through to its closing line, in a run of
+// its own (New run). The page shows the program's first question before the
+// program itself has started (it is written into the page), and what is
+// typed before the program starts is echoed before its first words, as a
+// terminal echoes type-ahead: in a new run the question on the screen is
+// the program's own.
 async function runSession(page) {
+  await page.click('#new-run');
   for (const [asked, line] of golden.answers.entries()) {
     await until(
       page,
