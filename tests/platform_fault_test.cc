@@ -143,7 +143,7 @@ class PlatformBigInputTest : public testing::Test {
     }
     launch.limit = std::chrono::minutes(5);
     Outcome outcome = runQuillora(launch);
-    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.exitCode, 0) << "standard error: " << outcome.err;
     EXPECT_EQ(outcome.out, platform().lineBreaks(kBanner + kAsked + repeat(kWeight, 2) +
                                                  kXForm40 + kDeclineAll));
     return outcome;
