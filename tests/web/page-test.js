@@ -56,6 +56,29 @@ const bytes = (...parts) => parts.flatMap((part) => (typeof part === 'string' ? 
 // What the screen shows: the program's output and the answer being typed.
 const screenText = (page) => page.evaluate(() => document.getElementById('screen').textContent);
 
+// The answer's text, and the caret's offset in it where the answer is one
+// text node and the selection a caret in it (null otherwise).
+const caretAt = (page) =>
+  page.evaluate(() => {
+    const box = document.getElementById('answer');
+    const selection = getSelection();
+    const inText =
+      box.childNodes.length === 1 && selection.anchorNode === box.firstChild && selection.isCollapsed;
+    return [box.textContent, inText ? selection.anchorOffset : null];
+  });
+// Selects from start to end in the answer's one text node: a caret at start
+// without end.
+const selectInAnswer = (page, start, end = start) =>
+  page.evaluate(
+    (from, to) => {
+      const text = document.getElementById('answer').firstChild;
+      if (from === to) getSelection().collapse(text, from);
+      else getSelection().setBaseAndExtent(text, from, text, to);
+    },
+    start,
+    end,
+  );
+
 // How long to wait for the screen: a page broken on purpose is expected to
 // fail, so it gets less.
 let patience = 20000;
@@ -1146,26 +1169,13 @@ const scenarios = [
     async run(page) {
       await freshRun(page);
       await upToWeight(page);
-      // The answer is one text node here, and the caret a point in it.
-      const caretAt = () =>
-        page.evaluate(() => {
-          const box = document.getElementById('answer');
-          const selection = getSelection();
-          const inText =
-            box.childNodes.length === 1 && selection.anchorNode === box.firstChild && selection.isCollapsed;
-          return [box.textContent, inText ? selection.anchorOffset : null];
-        });
-      const putCaret = (at) =>
-        page.evaluate((offset) => {
-          getSelection().collapse(document.getElementById('answer').firstChild, offset);
-        }, at);
       await page.type('40');
-      await putCaret(1);
+      await selectInAnswer(page, 1);
       await page.insertText('\x017'); // a control character, dropped, then 7
-      assert.deepStrictEqual(await caretAt(), ['470', 2], 'after pasting 7 between 4 and 0');
+      assert.deepStrictEqual(await caretAt(page), ['470', 2], 'after pasting 7 between 4 and 0');
       await page.insertText('2\n1'); // a line break: 472 goes, 10 stays
       await waitFor(page, prompts.note);
-      assert.deepStrictEqual(await caretAt(), ['10', 1], 'after pasting a line break inside');
+      assert.deepStrictEqual(await caretAt(page), ['10', 1], 'after pasting a line break inside');
       await page.press('Backspace');
       await page.press('Enter');
       await waitFor(page, `${prompts.note}0\n(y/n) -> `);
@@ -1188,38 +1198,21 @@ const scenarios = [
     async run(page) {
       await freshRun(page);
       await upToWeight(page);
-      const caretAt = () =>
-        page.evaluate(() => {
-          const box = document.getElementById('answer');
-          const selection = getSelection();
-          const inText =
-            box.childNodes.length === 1 && selection.anchorNode === box.firstChild && selection.isCollapsed;
-          return [box.textContent, inText ? selection.anchorOffset : null];
-        });
       await page.type('4000');
-      await page.evaluate(() => {
-        const text = document.getElementById('answer').firstChild;
-        getSelection().setBaseAndExtent(text, 1, text, 3);
-      });
+      await selectInAnswer(page, 1, 3);
       await page.insertText('7');
-      assert.deepStrictEqual(await caretAt(), ['470', 2], 'after pasting 7 over the 00 of 4000');
-      await page.evaluate(() => {
-        const text = document.getElementById('answer').firstChild;
-        getSelection().collapse(text, text.length);
-      });
+      assert.deepStrictEqual(await caretAt(page), ['470', 2], 'after pasting 7 over the 00 of 4000');
+      await selectInAnswer(page, 3);
       await page.insertText('\u{1F680}');
-      assert.deepStrictEqual(await caretAt(), ['470?', 4], 'after pasting a rocket');
+      assert.deepStrictEqual(await caretAt(page), ['470?', 4], 'after pasting a rocket');
       await page.press('Backspace', 4);
       // Over a selection again, a line break with it: 47 goes, the last 0 stays.
       await page.type('4000');
-      await page.evaluate(() => {
-        const text = document.getElementById('answer').firstChild;
-        getSelection().setBaseAndExtent(text, 1, text, 3);
-      });
+      await selectInAnswer(page, 1, 3);
       await page.insertText('7\n');
       await waitFor(page, prompts.note);
       assert.deepStrictEqual(
-        await caretAt(),
+        await caretAt(page),
         ['0', 0],
         'after pasting 7 and a line break over the 00 of 4000',
       );
