@@ -40,6 +40,9 @@ if(WIN32)
   set(CPACK_NSIS_DISPLAY_NAME Quillora)
   set(CPACK_NSIS_INSTALLED_ICON_NAME quillora.exe)
   set(CPACK_PACKAGE_EXECUTABLES quillora Quillora)
+  # The shortcut's target is this folder and the name above; CPack would
+  # look in bin/, where nothing is installed.
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
   # A second install of any version first removes the one there: one entry,
   # one copy.
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)

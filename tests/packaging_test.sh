@@ -292,8 +292,15 @@ case $mode in
     [[ -f $program ]] || fail "not installed into Program Files: $(find "$WINEPREFIX/drive_c" -name quillora.exe)"
     copies=$(find "$WINEPREFIX/drive_c" -iname quillora.exe | wc -l)
     ((copies == 1)) || fail "$copies copies installed"
-    shortcuts=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -iname 'Quillora*.lnk' | wc -l)
-    ((shortcuts == 1)) || fail "$shortcuts Start-menu shortcuts"
+    mapfile -t shortcuts < <(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -iname 'Quillora*.lnk')
+    ((${#shortcuts[@]} == 1)) || fail "${#shortcuts[@]} Start-menu shortcuts"
+    # The shortcut opens what it stores, as Windows opens it: a path that
+    # names no program says "Path not found" to whoever clicks it.
+    target=$( (strings -a "${shortcuts[0]}"; strings -a -el "${shortcuts[0]}") |
+      grep -m 1 -i '^[a-z]:\\.*\.exe$' || true)
+    [[ -n $target ]] || fail "the shortcut stores no program: $(strings -a "${shortcuts[0]}" | head -n 20)"
+    target_file=$(wine winepath -u "$target" 2>/dev/null | tr -d '\r')
+    [[ -f $target_file ]] || fail "the shortcut's program $target is not there"
     uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
     entries=$(wine reg query "$uninstall" 2>/dev/null | tr -d '\r' | grep -ci 'quillora' || true)
     ((entries == 1)) || fail "$entries Add/Remove entries"
@@ -304,6 +311,8 @@ case $mode in
     sed -z 's/\n/\r\n/g' "$source_dir/tests/golden/one-rocket.output" >"$scratch/want"
     wine "$program" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got" 2>/dev/null
     cmp "$scratch/got" "$scratch/want" || fail "the installed program's session differs"
+    wine "$target_file" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got" 2>/dev/null
+    cmp "$scratch/got" "$scratch/want" || fail "the session through the Start-menu shortcut differs"
     run "$WINEPREFIX/drive_c/Program Files/Quillora/Uninstall.exe" /S || fail "the silent uninstall failed"
     snapshot after
     for part in files HKLM.reg HKCU.reg; do

@@ -121,13 +121,32 @@ function showPending() {
   transcript.unheard = '';
   transcript.frame = 0;
   const finished = text.lastIndexOf('\n') + 1;
-  if (finished > 0) {
-    appendToOpenBlock(text.slice(0, finished));
+  for (const piece of blockPieces(text.slice(0, finished), transcript.openLines)) {
+    appendToOpenBlock(piece);
     if (transcript.openLines >= linesPerBlock) sealOpenBlock();
   }
   if (finished < text.length) appendToOpenBlock(text.slice(finished));
   if (following()) toEnd();
   nameAnswer();
+}
+
+// Finished lines (text ending in a line break), cut where the open block,
+// which holds openLines already, fills up: every piece but the last fills a
+// block. One frame may bring thousands of lines (a long paste on a slow
+// machine or phone); as one block they would be dropped all at once past
+// the scrollback, taking far more than the oldest lines with them.
+function blockPieces(text, openLines, perBlock = linesPerBlock) {
+  const pieces = [];
+  let start = 0;
+  let room = Math.max(1, perBlock - openLines);
+  for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) {
+    if (--room > 0) continue;
+    pieces.push(text.slice(start, at + 1));
+    start = at + 1;
+    room = perBlock;
+  }
+  if (start < text.length) pieces.push(text.slice(start));
+  return pieces;
 }
 
 function sealOpenBlock() {

@@ -96,8 +96,11 @@ const breakPage = (html, replacements) => resealPage(breakText(html, replacement
 
 // For each break [name, changes, engines] that applies to engine: build(changes)
 // makes the broken thing, and check(broken) must then fail. A break that no
-// longer matches fails the test at build, never counting as caught. Says how
-// each went, and returns one line for each break the check passed with.
+// longer matches fails the test at build, never counting as caught; and only
+// a check that fails counts (an AssertionError, which a wait that runs out
+// throws too): an error of the harness, a browser gone or a script of the
+// test's that threw, shows nothing about what was broken. Says how each went,
+// and returns one line for each break not caught.
 async function expectBreaksToFail(engine, breaks, build, check) {
   const passed = [];
   for (const [name, changes, engines] of breaks) {
@@ -108,6 +111,11 @@ async function expectBreaksToFail(engine, breaks, build, check) {
       passed.push(`${engine}: passed with ${name}`);
       console.log(`FAIL  ${engine}: passed with ${name}`);
     } catch (error) {
+      if (!(error instanceof assert.AssertionError)) {
+        passed.push(`${engine}: broken with ${name}, failed for another reason: ${error.message}`);
+        console.log(`FAIL  ${engine}: broken with ${name}, failed for another reason\n${error.stack}`);
+        continue;
+      }
       console.log(`ok    ${engine}: fails with ${name} (${error.message.split('\n')[0].slice(0, 120)})`);
     }
   }

@@ -79,9 +79,11 @@ const selectInAnswer = (page, start, end = start) =>
     end,
   );
 
-// How long to wait for the screen: a page broken on purpose is expected to
-// fail, so it gets less.
-let patience = 20000;
+// How long to wait for the screen before calling it a failure. A wait ends
+// as soon as what it waits for is there, so a passing run costs no more for
+// it; the bound is for a machine with two cores and another build beside
+// the browser. A page broken on purpose is expected to fail, so it gets less.
+let patience = 120000;
 
 // Waits until the screen's text includes test (a string) or passes it (a
 // function), and returns that text.
@@ -1312,19 +1314,36 @@ const scenarios = [
       await freshRun(page);
       // Each rocket of its own weight (the nth rocket n ounces), so that the
       // screen tells which rockets it still shows.
+      // The rockets the screen shows, by their weights. (The weight in
+      // pounds, to two places, tells the ounces: they are whole.)
+      const rocketsShown = (shown) =>
+        (shown.match(/Your \d+\.\d\d pound/g) || []).map((line) =>
+          Math.round(parseFloat(line.slice(5)) * 16),
+        );
       let pasted = 0;
+      // Waits until the last rocket pasted has its result on the screen and
+      // the program asks for the next: on a slow machine a paste's output
+      // takes many frames to come through.
       const paste = async (rockets) => {
         let input = '';
         for (let i = 0; i < rockets; i++) input += `c\ny\n${++pasted}\ny\ny\n`;
         const until = (await handed(page)).length + input.length;
         await page.insertText(input);
         await pollUntil(
-          async () => (await handed(page)).length >= until && (await screenText(page)).endsWith(prompts.kind),
+          async () => {
+            const shown = await screenText(page);
+            return (
+              (await handed(page)).length >= until &&
+              shown.endsWith(prompts.kind) &&
+              rocketsShown(shown).pop() === pasted
+            );
+          },
           {
             timeout: patience * 2,
             interval: 50,
             failure: async () =>
-              `the paste did not come through to the next prompt:\n${(await screenText(page)).slice(-300)}`,
+              `the paste of rockets up to ${pasted} did not come through to the next prompt:\n` +
+              `${(await screenText(page)).slice(-300)}`,
           },
         );
       };
@@ -1369,11 +1388,7 @@ const scenarios = [
       }
       // Past the scrollback the oldest rockets went, and all the latest
       // stayed, in order, up to the last one pasted.
-      // (The weight in pounds, to two places, tells the ounces: they are
-      // whole.)
-      const shown = (await screenText(page))
-        .match(/Your \d+\.\d\d pound/g)
-        .map((line) => Math.round(parseFloat(line.slice(5)) * 16));
+      const shown = rocketsShown(await screenText(page));
       const want = Array.from({ length: shown.length }, (_, i) => pasted - shown.length + 1 + i);
       assert.deepStrictEqual(shown, want, 'the rockets on the screen are not the latest, in order');
       assert.ok(

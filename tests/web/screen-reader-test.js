@@ -74,7 +74,7 @@ class Orca {
     }
   }
   // Waits until Orca has said nothing new for a while, and returns all it said.
-  quiet(what, timeout = 30000) {
+  quiet(what, timeout = 120000) {
     let count = -1;
     let since = Date.now();
     return pollUntil(
@@ -147,7 +147,7 @@ function screenShows(page, text, before = '') {
       return shown.length > before.length && shown.startsWith(before) && shown.endsWith(text) && shown;
     },
     {
-      timeout: 20000,
+      timeout: 120000,
       failure: async () => `waited for ${JSON.stringify(text)}; the screen shows:\n${await screenText(page)}`,
     },
   );
@@ -165,7 +165,7 @@ async function hearSession(pageFile, home) {
     await orca.quiet((said) => said.includes('Screen reader on.'));
     browser = await launch(pageUrl, home);
     let page;
-    for (const deadline = Date.now() + 20000; !page && Date.now() < deadline; await sleep(100)) {
+    for (const deadline = Date.now() + 120000; !page && Date.now() < deadline; await sleep(100)) {
       page = (await browser.pages()).find((p) => p.url() === pageUrl);
     }
     assert.ok(page, 'the page did not open');

@@ -23,7 +23,9 @@ const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
 const [siteDir, engine, binary, browserBinary] = args.filter((a) => a !== '--breaks');
 const phone = { width: 390, height: 844, scale: 3, touch: true };
-let patience = 30000;
+// Generous: a wait ends as soon as what it waits for is there, and the bound
+// is for a loaded machine with two cores.
+let patience = 120000;
 
 // Polls fn in the page until it returns something true.
 const until = (page, fn, what, arg) =>

@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const vm = require('vm');
-const { breakText } = require('../breaks');
+const { breakText, expectBreaksToFail } = require('../breaks');
 
 // A page as the build makes it: the module's script, then the page's own,
 // whose files share one scope.
@@ -77,4 +77,24 @@ test('text to replace is matched however the code is laid out, and only once', (
   }
   assert.throws(() => breakText('if (a && b) go(a, b); if (a && b) go(a, b);', changes, 'the page'), /once/);
   assert.throws(() => breakText('if (a || b) go(a, b);', changes, 'the page'), /once/);
+});
+
+test('only a check that fails counts as a break caught, never an error of the harness', async () => {
+  const checks = [
+    ['passes', async () => {}, false],
+    ['fails its check', async () => assert.fail('the screen is wrong'), true],
+    ['a wait that ran out', async () => assert.ok(false, 'waited 4000 ms'), true],
+    ['a script of the test that threw', async () => null.map(), false],
+    ['a browser gone', async () => Promise.reject(new Error('Target closed')), false],
+  ];
+  const log = console.log;
+  console.log = () => {};
+  try {
+    for (const [name, check, caught] of checks) {
+      const notCaught = await expectBreaksToFail('engine', [[name, []]], () => null, check);
+      assert.strictEqual(notCaught.length === 0, caught, name);
+    }
+  } finally {
+    console.log = log;
+  }
 });
