@@ -47,6 +47,20 @@ install(FILES ${desktop_dir}/${QUILLORA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES ${desktop_dir}/${QUILLORA_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/web/icon.svg
+# The icon drawn for a desktop (not the phone's, which is drawn to be cut to
+# a launcher's shape): the SVG, and PNGs at the sizes menus and panels ask
+# for, which a theme takes before scaling the SVG down.
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/desktop/quillora.svg
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps
         RENAME ${QUILLORA_APP_ID}.svg)
+include(${CMAKE_CURRENT_LIST_DIR}/icons.cmake)
+set(desktop_icon_sizes 16 24 32 48)
+quillora_draw_icon(desktop_icons ${desktop_dir}/icons ${desktop_icon_sizes})
+if(desktop_icons)
+  add_custom_target(desktop_icons ALL DEPENDS ${desktop_icons})
+  foreach(size IN LISTS desktop_icon_sizes)
+    install(FILES ${desktop_dir}/icons/${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${QUILLORA_APP_ID}.png)
+  endforeach()
+endif()

@@ -15,15 +15,26 @@ set(CPACK_QUILLORA_SOURCE_DATE_EPOCH "${QUILLORA_SOURCE_DATE_EPOCH}")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake)
 
 if(WIN32)
-  # quillora.exe, README and LICENSE side by side, the texts with the line
-  # breaks Windows editors expect.
-  foreach(text README.md LICENSE)
-    file(READ ${PROJECT_SOURCE_DIR}/${text} content)
-    string(REPLACE "\n" "\r\n" content "${content}")
-    get_filename_component(name ${text} NAME_WE)
-    file(WRITE ${PROJECT_BINARY_DIR}/package/${name}.txt "${content}")
-    install(FILES ${PROJECT_BINARY_DIR}/package/${name}.txt DESTINATION . RENAME ${name})
-  endforeach()
+  # quillora.exe, README.txt and LICENSE.txt side by side: texts that
+  # Notepad opens, with the line breaks Windows editors expect. The README is
+  # the Windows one (cmake/windows/README.txt), with the answers' part of the
+  # manual page as plain text after it where mandoc is here to render it.
+  include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
+  set(windows_texts ${PROJECT_BINARY_DIR}/package/README.txt ${PROJECT_BINARY_DIR}/package/LICENSE.txt)
+  find_program(MANDOC_EXECUTABLE mandoc)
+  if(NOT MANDOC_EXECUTABLE)
+    quillora_leave_out("README.txt holds no manual page: that needs mandoc to render it")
+  endif()
+  add_custom_command(
+    OUTPUT ${windows_texts}
+    COMMAND ${CMAKE_COMMAND} -D SOURCE=${PROJECT_SOURCE_DIR} -D MANUAL=${PROJECT_BINARY_DIR}/quillora.1
+            -D MANDOC=${MANDOC_EXECUTABLE}
+            -D OUT=${PROJECT_BINARY_DIR}/package -P ${CMAKE_CURRENT_LIST_DIR}/windows/texts.cmake
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/windows/README.txt ${CMAKE_CURRENT_LIST_DIR}/windows/texts.cmake
+            ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/quillora.1
+    COMMENT "Writing README.txt and LICENSE.txt")
+  add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
+  install(FILES ${windows_texts} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_VERSION}-win64)
   # And an installer (Debian's nsis): per machine, into Program Files, with a
@@ -43,9 +54,12 @@ if(WIN32)
   # The shortcut's target is this folder and the name above; CPack would
   # look in bin/, where nothing is installed.
   set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-  # A second install of any version first removes the one there: one entry,
-  # one copy.
-  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  if(QUILLORA_ICO)
+    set(CPACK_NSIS_MUI_ICON ${QUILLORA_ICO})
+    set(CPACK_NSIS_MUI_UNIICON ${QUILLORA_ICO})
+  endif()
+  set(CPACK_QUILLORA_VERSION_NUMBERS "${QUILLORA_VERSION_NUMBERS}")
+  set(CPACK_QUILLORA_COPYRIGHT "${QUILLORA_COPYRIGHT}")
 elseif(QUILLORA_STATIC)
   # One folder named as the tarball: the program, its manual page, README and
   # LICENSE.

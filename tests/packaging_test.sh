@@ -49,6 +49,54 @@ within_30_seconds() {
   return 1
 }
 
+# The alpha of a PNG's top left pixel (RGBA, 8 bits): whatever the row's
+# filter, the first pixel of the first row is stored as it is.
+corner_alpha() {
+  python3 -c 'import sys, zlib
+data = open(sys.argv[1], "rb").read()
+at, idat = 8, b""
+while at < len(data):
+    length = int.from_bytes(data[at:at + 4], "big")
+    if data[at + 4:at + 8] == b"IDAT":
+        idat += data[at + 8:at + 8 + length]
+    at += 12 + length
+print(zlib.decompress(idat)[4])' "$1"
+}
+
+# What Windows shows of a program (Explorer, the taskbar, Add/Remove, its
+# Properties): an icon of 16 to 256 px, and version information naming the
+# product, its maker and this version. Arguments: the program, and the
+# ProductName it must carry.
+check_windows_resources() {
+  local program=$1 product=$2
+  if ! command -v wrestool >/dev/null || ! command -v icotool >/dev/null; then
+    lacking "wrestool and icotool (icoutils) are not installed: $(basename "$program")'s resources are not read"
+    return 0
+  fi
+  wrestool -x -t 14 "$program" >"$scratch/icon.ico" 2>/dev/null || true
+  [[ -s $scratch/icon.ico ]] || fail "$(basename "$program") has no icon"
+  local size sizes
+  sizes=$(icotool -l "$scratch/icon.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
+  for size in 16 24 32 48 256; do
+    [[ " $sizes" == *" $size "* ]] || fail "$(basename "$program")'s icon has no $size px image (it has $sizes)"
+  done
+  wrestool -x --raw -t 16 "$program" >"$scratch/version.res" 2>/dev/null || true
+  [[ -s $scratch/version.res ]] || fail "$(basename "$program") has no version information"
+  # Each value follows its name among the resource's UTF-16 strings.
+  local strings name value
+  strings=$(strings -a -el "$scratch/version.res")
+  for name in ProductName CompanyName LegalCopyright FileDescription ProductVersion FileVersion; do
+    value=$(grep -A1 -x "$name" <<<"$strings" | sed -n 2p)
+    [[ -n $value ]] || fail "$(basename "$program")'s version information has no $name"
+    case $name in
+      ProductName) [[ $value == "$product" ]] ;;
+      CompanyName) [[ $value == "The Quillora developers" ]] ;;
+      LegalCopyright) [[ $value == "$(grep -m 1 '^Copyright ' "$source_dir/LICENSE")" ]] ;;
+      ProductVersion | FileVersion) [[ $value == "$version" ]] ;;
+    esac || fail "$(basename "$program")'s $name is \"$value\""
+  done
+}
+
 # The desktop's files for the program in an installed tree (ROOT/share): the
 # menu entry, its icon and the software centre's listing, each valid, the
 # listing naming every release in the changelog.
@@ -56,6 +104,26 @@ check_desktop_files() {
   local share=$1 id=invalid.quillora.Quillora release
   [[ -f $share/applications/$id.desktop ]] || fail "no menu entry $id.desktop"
   [[ -f $share/icons/hicolor/scalable/apps/$id.svg ]] || fail "no icon $id.svg"
+  # Drawn for its size, on no ground: a menu at 16 px shows the PNG, not the
+  # SVG scaled down, and a square ground there reads as a blot.
+  local size icon
+  for size in 16 24 32 48; do
+    icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
+    [[ -f $icon ]] || fail "no ${size} px icon $id.png"
+    [[ $(file -b "$icon") == "PNG image data, $size x $size, 8-bit/color RGBA"* ]] ||
+      fail "the $size px icon is $(file -b "$icon")"
+    [[ $(corner_alpha "$icon") == 0 ]] || fail "the $size px icon has a ground: its corner is not transparent"
+  done
+  if command -v rsvg-convert >/dev/null; then
+    rsvg-convert -w 48 -h 48 -o "$scratch/scalable.png" "$share/icons/hicolor/scalable/apps/$id.svg"
+    [[ $(corner_alpha "$scratch/scalable.png") == 0 ]] ||
+      fail "the scalable icon has a ground: its corner is not transparent"
+  else
+    lacking "rsvg-convert is not installed: the scalable icon is not drawn to be checked"
+  fi
+  # A terminal program, as the desktop's menus are told.
+  grep -q '^Categories=.*;ConsoleOnly;' "$share/applications/$id.desktop" ||
+    fail "the menu entry's categories lack ConsoleOnly"
   [[ -f $share/metainfo/$id.metainfo.xml ]] || fail "no listing $id.metainfo.xml"
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$share/applications/$id.desktop" || fail "the menu entry is not valid"
@@ -253,19 +321,27 @@ case $mode in
     [[ -f $zip ]] || fail "no package named $(basename "$zip")"
     (cd "$scratch" && unzip -q "$zip")
     folder=$scratch/quillora-${version}-win64
-    for file in quillora.exe README LICENSE; do
-      [[ -f $folder/$file ]] || fail "the zip lacks $file"
-    done
-    for text in README LICENSE; do
+    # Texts Windows opens with a double-click: .txt, CR LF.
+    listed=$(cd "$folder" && find . -type f | sort | tr '\n' ' ')
+    [[ $listed == "./LICENSE.txt ./README.txt ./quillora.exe " ]] || fail "the zip holds $listed"
+    for text in README.txt LICENSE.txt; do
       grep -q $'\r$' "$folder/$text" || fail "$text lacks CR LF"
       ! grep -q $'[^\r]$' "$folder/$text" || fail "$text has a bare LF"
     done
+    # The README is the Windows one: how to run it and remove it there,
+    # and what it does with each answer.
+    for words in 'double-click quillora.exe' 'Settings, then Apps' 'Ctrl+Z' 'gives 12 ounces'; do
+      tr -d '\r' <"$folder/README.txt" | tr -s ' \n' '  ' | grep -q "$words" ||
+        fail "README.txt does not say \"$words\""
+    done
     ! objdump -h "$folder/quillora.exe" 2>/dev/null | grep -q debug ||
       fail "quillora.exe is not stripped"
+    check_windows_resources "$folder/quillora.exe" Quillora
     ;;
   installer)
     # Wine's menu builder off: nothing is written into the real home's menus.
     export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree=d;mshtml=d'
+    export SCRATCH=$scratch
     trap 'wineserver --kill >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
     (cd "$build" && cpack -G NSIS64 -B "$scratch/out" >/dev/null)
     (cd "$build" && cpack -G NSIS64 -D CPACK_PACKAGE_VERSION=0.1 -B "$scratch/older" >/dev/null)
@@ -283,13 +359,61 @@ case $mode in
         wineserver -w
       done
     }
+    check_windows_resources "$setup" Quillora
+    nsi=$scratch/out/_CPack_Packages/win64/NSIS64/project.nsi
+    grep -qx "BrandingText \"Quillora $version\"" "$nsi" || fail "the installer's pages show another maker's name"
+    grep -qx "Caption \"Quillora $version Setup\"" "$nsi" || fail "the installer's title does not name $version"
     run wineboot --init
     snapshot before
-    for installer in "${older[0]}" "$setup" "$setup"; do
+    run "${older[0]}" /S || fail "the silent install of $(basename "${older[0]}") failed"
+    snapshot older
+    # Over an older release, as a person meets it: the first page names both
+    # releases, and Cancel there leaves the older one as it was.
+    if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+      export setup
+      xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+        set -euo pipefail
+        # A desktop of Wine'"'"'s own, which gives the wizard the keyboard.
+        wine explorer /desktop=quillora,800x600 "$setup" >/dev/null 2>&1 &
+        installer=$!
+        # The welcome page is shown once its text is written out for it.
+        for ((tries = 0; tries < 1200; tries++)); do
+          page=$(find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini 2>/dev/null | head -n 1)
+          [[ -n $page ]] && iconv -f UTF-16 -t UTF-8 "$page" | grep -q "^Text=Quillora" && break
+          sleep 0.1
+        done
+        [[ -n $page ]] || { echo "FAIL: the installer showed no first page in 2 minutes" >&2; exit 1; }
+        iconv -f UTF-16 -t UTF-8 "$page" | tr -d "\r" | grep "^Text=Quillora" >"$SCRATCH/welcome"
+        desktop=$(xdotool search --name "quillora - Wine desktop" | head -n 1)
+        xdotool windowfocus --sync "$desktop"
+        # Cancel, and Yes to "Are you sure you want to quit?".
+        xdotool key Escape Return
+        for ((tries = 0; tries < 1200; tries++)); do
+          kill -0 "$installer" 2>/dev/null || exit 0
+          sleep 0.1
+        done
+        echo "FAIL: the installer did not end in 2 minutes after Cancel and Yes" >&2
+        exit 1' || fail "the installer could not be cancelled at its first page"
+      wineserver -w
+      welcome=$(cat "$scratch/welcome")
+      [[ $welcome == *"Quillora 0.1 is installed"*"replace it with Quillora $version"* ]] ||
+        fail "the first page of a second install does not name both releases: $welcome"
+      snapshot cancelled
+      for part in files HKLM.reg HKCU.reg; do
+        cmp -s "$scratch/older.$part" "$scratch/cancelled.$part" ||
+          fail "cancelled at its first page, the installer changed the prefix's $part"
+      done
+    else
+      lacking "xvfb-run and xdotool are not installed: the installer is not cancelled on screen"
+    fi
+    for installer in "$setup" "$setup"; do
       run "$installer" /S || fail "the silent install of $(basename "$installer") failed"
     done
     program="$WINEPREFIX/drive_c/Program Files/Quillora/quillora.exe"
     [[ -f $program ]] || fail "not installed into Program Files: $(find "$WINEPREFIX/drive_c" -name quillora.exe)"
+    for text in README.txt LICENSE.txt; do
+      [[ -f "$WINEPREFIX/drive_c/Program Files/Quillora/$text" ]] || fail "not installed: $text"
+    done
     copies=$(find "$WINEPREFIX/drive_c" -iname quillora.exe | wc -l)
     ((copies == 1)) || fail "$copies copies installed"
     mapfile -t shortcuts < <(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -iname 'Quillora*.lnk')

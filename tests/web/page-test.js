@@ -632,10 +632,23 @@ const scenarios = [
       };
       // Three rockets pasted: their output comes in one frame, prompt and
       // all, and seals a block of it.
+      // (The screen is drawn a frame after the program writes, so it may
+      // end with an earlier rocket's question while the program has read
+      // the last: what tells that all three came through is three more
+      // questions on it.)
+      const asked = (shown) => shown.split(prompts.kind).length - 1;
+      const askedBefore = asked(await screenText(page));
       const until = (await handed(page)).length + 'c\nn\n30\nn\ny\n'.length * 3;
       await page.insertText('c\nn\n30\nn\ny\n'.repeat(3));
       await pollUntil(
-        async () => (await handed(page)).length >= until && (await screenText(page)).endsWith(prompts.kind),
+        async () => {
+          const shown = await screenText(page);
+          return (
+            (await handed(page)).length >= until &&
+            shown.endsWith(prompts.kind) &&
+            asked(shown) === askedBefore + 3
+          );
+        },
         { timeout: patience, interval: 30, what: 'the pasted rockets to come through' },
       );
       await check('after three rockets pasted');
@@ -657,7 +670,10 @@ const scenarios = [
     // The prompt sealed into a block with the lines before it, in every frame
     // (a paste's output may come in more than one, under load).
     breaks: [
-      ['appendToOpenBlock(text.slice(0, finished));', 'appendToOpenBlock(text);'],
+      [
+        'for (const piece of blockPieces(text.slice(0, finished), transcript.openLines)) {',
+        'for (const piece of [text]) {',
+      ],
       ['if (transcript.openLines >= linesPerBlock) sealOpenBlock();', 'sealOpenBlock();'],
       ['if (finished < text.length) appendToOpenBlock(text.slice(finished));', ''],
     ],

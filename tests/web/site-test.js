@@ -69,6 +69,8 @@ async function typeLine(page, keys) {
 // terminal echoes type-ahead: in a new run the question on the screen is
 // the program's own.
 async function runSession(page) {
+  // The app must have opened: a browser's own error page has no New run.
+  await until(page, () => document.getElementById('new-run') !== null, 'the app, with its New run button');
   await page.click('#new-run');
   for (const [asked, line] of golden.answers.entries()) {
     await until(
