@@ -122,8 +122,6 @@ terminal or on answers piped in from a file or script.")
     COMMENT "Compressing the changelog")
   add_custom_target(changelog ALL DEPENDS changelog.gz)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/doc/lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quillora)
 endif()
 
 include(CPack)

@@ -241,8 +241,9 @@ check_build_flags() {
   local sections commands=$build/compile_commands.json
   sections=$(readelf -SW "$1")
   ! grep -q '\.comment' <<<"$sections" || fail "the .comment section is still there"
-  # The program calls nothing that fortification would replace, so its flags
-  # are what shows that it would: every source compiled with them.
+  # Fortification shows in the program only where a call has a checked
+  # variant, so its flags are what shows it throughout: every source
+  # compiled with them.
   [[ -f $commands ]] || fail "no $commands to read the compile flags from"
   local sources fortified
   sources=$(grep -c '"file": ".*/src/[^"]*\.cc"' "$commands")
