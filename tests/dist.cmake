@@ -6,6 +6,8 @@ find_program(SHA256SUM sha256sum)
 if(SHA256SUM)
   add_test(NAME checksums COMMAND ${SHA256SUM} --check --strict SHA256SUMS
            WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+else()
+  quillora_leave_out("SHA256SUMS is not checked: that needs sha256sum (coreutils)")
 endif()
 # Each platform's downloads, named as its kind's format names them: a wrong name
 # or a missing build shows here. A Debian package goes by Debian's name for
