@@ -32,6 +32,11 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The session the README shows (tests/golden), as this version writes it:
+# the file names the version as @QUILLORA_VERSION@.
+golden=$scratch/golden.output
+LC_ALL=C sed "s/@QUILLORA_VERSION@/$version/" "$source_dir/tests/golden/one-rocket.output" >"$golden"
 # A check this machine lacks the tool for is passed over, saying so; where
 # every test must run (QUILLORA_ALL_TESTS=ON, as in CI), that fails instead.
 lacking() {
@@ -149,7 +154,7 @@ run_session() {
   local command=("$@")
   ((${#command[@]} > 1)) || command=("${launcher[@]}" "$1")
   "${command[@]}" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got"
-  cmp "$scratch/got" "$source_dir/tests/golden/one-rocket.output" ||
+  cmp "$scratch/got" "$golden" ||
     fail "the $mode program's session differs"
 }
 
@@ -283,7 +288,7 @@ case $mode in
         fail "no answer to $answer: $(cat "$scratch/screen")"
     done <"$source_dir/tests/golden/one-rocket.input"
     within_30_seconds shows ' Press Enter to continue ' || fail "no pause: $(cat "$scratch/screen")"
-    tr -d '\r' <"$scratch/screen" | grep -qF "$(sed -n '/needs a/p' "$source_dir/tests/golden/one-rocket.output" | head -n 1)" ||
+    tr -d '\r' <"$scratch/screen" | grep -qF "$(sed -n '/needs a/p' "$golden" | head -n 1)" ||
       fail "the result is not on the screen: $(cat "$scratch/screen")"
     # The pause holds the window open until Enter, which closes it.
     sleep 1
@@ -433,7 +438,7 @@ case $mode in
     for value in "DisplayName.*Quillora" "DisplayVersion.* $version\$" "Publisher.*The Quillora developers"; do
       grep -q "$value" <<<"$entry" || fail "the Add/Remove entry lacks $value: $entry"
     done
-    sed -z 's/\n/\r\n/g' "$source_dir/tests/golden/one-rocket.output" >"$scratch/want"
+    sed -z 's/\n/\r\n/g' "$golden" >"$scratch/want"
     wine "$program" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got" 2>/dev/null
     cmp "$scratch/got" "$scratch/want" || fail "the installed program's session differs"
     wine "$target_file" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got" 2>/dev/null
