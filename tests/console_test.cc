@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "dialogue_text.h"
+#include "line_mode_pty.h"
 #include "program_runner.h"
 
 using namespace text;
@@ -28,14 +29,7 @@ class PtyProgram {
  public:
   // Standard input is the terminal too, unless `stdinPath` names a file.
   explicit PtyProgram(const char* stdinPath = nullptr) {
-    termios mode{};
-    mode.c_cflag = CS8 | CREAD;
-    mode.c_lflag = ICANON;
-    mode.c_cc[VEOF] = 4;
-    mode.c_cc[VMIN] = 1;
-    cfsetispeed(&mode, B38400);
-    cfsetospeed(&mode, B38400);
-    pid_ = forkpty(&master_, nullptr, &mode, nullptr);
+    pid_ = forkLineModePty(master_);
     if (pid_ == 0) {
       if (stdinPath && !freopen(stdinPath, "r", stdin)) _exit(126);
       execl(quilloraPath(), "quillora", static_cast<char*>(nullptr));
@@ -103,10 +97,7 @@ class PtyProgram {
   std::string seen_;
 };
 
-const std::string kSession =
-    kBanner + kAsked + kWeight +
-    sizes("Your 2.50 pound rocket needs a 54.87 inch x-form parachute.\n") + kNoNote +
-    kAgainOnce + kClosing + kPause;
+const std::string kSession = kOneXForm40.output + kPause;
 
 TEST(ConsolePauseTest, WaitsForAFreshEnter) {
   PtyProgram program;

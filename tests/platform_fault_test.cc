@@ -22,6 +22,7 @@
 
 #include "broken_streams.h"
 #include "dialogue_text.h"
+#include "line_mode_pty.h"
 #include "platform.h"
 #include "program_runner.h"
 
@@ -294,13 +295,8 @@ TEST(PlatformConsoleTest, PauseWhenOutputIsATerminal) {
     GTEST_SKIP() << "Wine has no Windows console on a pty";
   ScratchDir scratch;
   writeFile(scratch.file("answers"), kOneXForm40.input);
-  termios mode{};
-  mode.c_cflag = CS8 | CREAD;
-  mode.c_lflag = ICANON;
-  mode.c_cc[VEOF] = 4;
-  mode.c_cc[VMIN] = 1;
   int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, &mode, nullptr);
+  const pid_t pid = forkLineModePty(master);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     if (!freopen(scratch.file("answers").c_str(), "r", stdin)) _exit(126);

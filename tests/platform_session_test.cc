@@ -19,7 +19,7 @@ namespace {
 
 std::string onPlatform(const std::string& text) { return platform().lineBreaks(text); }
 
-Outcome runOnTarget(const std::string& input) {
+Outcome runOnPlatform(const std::string& input) {
   Launch launch;
   launch.command = platform().command;
   launch.input = input;
@@ -30,7 +30,7 @@ class PlatformSessionTest : public testing::TestWithParam<Session> {};
 
 TEST_P(PlatformSessionTest, WritesExactlyTheDialogue) {
   const Session& session = GetParam();
-  const Outcome outcome = runOnTarget(onPlatform(session.input));
+  const Outcome outcome = runOnPlatform(onPlatform(session.input));
   EXPECT_EQ(outcome.out, onPlatform(kBanner + session.output));
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.err, "");
@@ -59,12 +59,12 @@ TEST(PlatformPipeTest, EveryPromptArrivesBeforeTheProgramWaits) {
 
 TEST(PlatformBytesTest, BareLineFeedsAreReadToo) {
   if (!platform().crlf) GTEST_SKIP() << "line feeds are all there is here";
-  const Outcome outcome = runOnTarget(kOneXForm40.input);
+  const Outcome outcome = runOnPlatform(kOneXForm40.input);
   EXPECT_EQ(outcome.out, onPlatform(kOneXForm40.output));
 }
 
 TEST(PlatformBytesTest, MarksAndBellAreSingleBytes) {
-  const Outcome outcome = runOnTarget("");
+  const Outcome outcome = runOnPlatform("");
   ASSERT_FALSE(outcome.out.empty());
   EXPECT_EQ(outcome.out.substr(0, 10), "Quillora\xAA ");
   EXPECT_NE(outcome.out.find("Quillora\xA8 May"), std::string::npos);

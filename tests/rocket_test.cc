@@ -7,6 +7,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "dialogue_text.h"
+
 namespace {
 
 struct Weight {
@@ -112,13 +114,7 @@ TEST(ReportTest, FormatIsSetOnEveryCallWhateverTheStreamHad) {
 TEST(ReportTest, Note) {
   std::ostringstream out;
   Rocket::showNote(out);
-  EXPECT_EQ(
-      out.str(),
-      "\nNote:\n"
-      "All parachute sizes are approximate.\n"
-      "To make a rocket come down quicker, cut the 'chute's  diameter by 1 or 2 inches.\n"
-      "To make a rocket come down slower, increase the 'chute diameter by 1 or 2 "
-      "inches.\n\n");
+  EXPECT_EQ(out.str(), text::kNote);
 }
 
 }  // namespace
