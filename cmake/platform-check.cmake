@@ -21,7 +21,12 @@ if(stale)
 endif()
 file(READ ${CMAKE_CURRENT_LIST_DIR}/../README.md readme)
 foreach(platform IN LISTS quillora_platforms)
-  string(REGEX REPLACE "^static-" "" toolchain ${platform})
+  quillora_kind_of(${platform} kind arch)
+  list(GET quillora_kind_${kind} 1 toolchain)
+  string(REPLACE "<arch>" "${arch}" toolchain "${toolchain}")
+  if(toolchain STREQUAL "-")
+    set(toolchain ${platform})
+  endif()
   if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/toolchains/${toolchain}.cmake)
     string(APPEND problems "${platform} has no toolchain file cmake/toolchains/${toolchain}.cmake\n")
   endif()
@@ -35,9 +40,9 @@ foreach(arch IN LISTS quillora_linux_architectures quillora_static_architectures
     string(APPEND problems "the README's table of downloads has no row for ${arch}\n")
   endif()
 endforeach()
-# Each platform's workflow runs its tests and, but for the web, packages it
-# (the package checks are tests of the packaging build); its twin runs its
-# tests: read back from what was written, whatever wrote it.
+# Each platform's workflow runs its tests and, where its kind is packaged,
+# packages it (the package checks are tests of the packaging build); its
+# twin runs its tests: read back from what was written, whatever wrote it.
 file(READ ${OUTPUT} written)
 string(JSON workflows LENGTH "${written}" workflowPresets)
 math(EXPR last "${workflows} - 1")
@@ -55,7 +60,9 @@ foreach(i RANGE ${last})
 endforeach()
 foreach(platform IN LISTS quillora_platforms)
   set(want configure build test)
-  if(NOT platform STREQUAL "web")
+  quillora_kind_of(${platform} kind arch)
+  list(GET quillora_kind_${kind} 3 packaged)
+  if(packaged)
     list(APPEND want package)
   endif()
   foreach(workflow IN ITEMS ${platform} ${platform}-tests)

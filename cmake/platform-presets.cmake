@@ -11,36 +11,6 @@ if(NOT DEFINED OUTPUT)
   set(OUTPUT ${CMAKE_CURRENT_LIST_DIR}/platform-presets.json)
 endif()
 
-# Each kind of platform, a row: the hidden preset (base-presets.json) its
-# build inherits; its toolchain file, where not the one its name gives; the
-# launcher its tests run it with (- for none); whether it is packaged; and
-# its display name. <arch> stands for the architecture in the name.
-#                inherits     toolchain  launcher   packaged  display name
-set(kind_windows cross        -          Wine       ON        "64-bit Windows, mingw-w64")
-set(kind_web     webassembly  -          node       OFF       "WebAssembly: node command and page")
-set(kind_linux   cross        -          qemu-user  ON        "Linux <arch>, as a Debian package")
-set(kind_static  static       <arch>     qemu-user  ON        "Any <arch> Linux, static")
-set(kind_native  static       <arch>     -          ON        "Any <arch> Linux, static")
-
-# The kind of a platform, and its architecture where it has one.
-function(kind_of platform kind_out arch_out)
-  if(platform MATCHES "^static-(.*)$")
-    set(arch ${CMAKE_MATCH_1})
-    set(kind static)
-    if(arch STREQUAL "x86_64")
-      set(kind native)  # this machine's own: run as it is
-    endif()
-  elseif(platform STREQUAL "windows" OR platform STREQUAL "web")
-    set(kind ${platform})
-    set(arch "")
-  else()
-    set(kind linux)
-    set(arch ${platform})
-  endif()
-  set(${kind_out} ${kind} PARENT_SCOPE)
-  set(${arch_out} ${arch} PARENT_SCOPE)
-endfunction()
-
 # A JSON object on one line, from key and value pairs. A value that starts
 # with { or [ is JSON already; any other is written as a string.
 function(json_object out)
@@ -77,12 +47,12 @@ set(test)
 set(package)
 set(workflow)
 foreach(platform IN LISTS quillora_platforms)
-  kind_of(${platform} kind arch)
-  list(GET kind_${kind} 0 inherits)
-  list(GET kind_${kind} 1 toolchain)
-  list(GET kind_${kind} 2 launcher)
-  list(GET kind_${kind} 3 packaged)
-  list(GET kind_${kind} 4 display)
+  quillora_kind_of(${platform} kind arch)
+  list(GET quillora_kind_${kind} 0 inherits)
+  list(GET quillora_kind_${kind} 1 toolchain)
+  list(GET quillora_kind_${kind} 2 launcher)
+  list(GET quillora_kind_${kind} 3 packaged)
+  list(GET quillora_kind_${kind} 4 display)
   string(REPLACE "<arch>" "${arch}" display "${display}")
   string(REPLACE "<arch>" "${arch}" toolchain "${toolchain}")
 
