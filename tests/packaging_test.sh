@@ -44,10 +44,11 @@ lacking() {
   echo "$*"
 }
 
-# Runs a command every tenth of a second until it succeeds; fails after 30 s.
-within_30_seconds() {
+# Runs a command every tenth of a second until it succeeds; fails after two
+# minutes, a bound for a loaded machine with two cores.
+within_2_minutes() {
   local tries
-  for ((tries = 0; tries < 300; tries++)); do
+  for ((tries = 0; tries < 1200; tries++)); do
     "$@" && return 0
     sleep 0.1
   done
@@ -275,32 +276,35 @@ case $mode in
       "$scratch/root/usr/share/applications/invalid.quillora.Quillora.desktop" &
     shows() { [[ -f $scratch/screen ]] && [[ $(tr -d '\r' <"$scratch/screen") == *"$1" ]]; }
     window() { xdotool search --onlyvisible --class xterm 2>/dev/null | head -n 1; }
-    within_30_seconds shows "circular 'chute?(x/c) -> " || fail "the entry opened no program in a terminal"
+    within_2_minutes shows "circular 'chute?(x/c) -> " || fail "the entry opened no program in a terminal"
     terminal=$(window)
     [[ -n $terminal ]] || fail "no terminal window"
     xdotool windowfocus --sync "$terminal"
     # The README's session, an answer at a time as a user types it.
     while read -r answer; do
+      # shellcheck disable=SC2034 # read by the check that eval runs
       before=$(wc -c <"$scratch/screen")
       xdotool type --delay 50 "$answer"
       xdotool key Return
-      within_30_seconds eval '(($(wc -c <"$scratch/screen") > before + ${#answer} + 2))' ||
+      # shellcheck disable=SC2016 # expanded by eval, at each try
+      within_2_minutes eval '(($(wc -c <"$scratch/screen") > before + ${#answer} + 2))' ||
         fail "no answer to $answer: $(cat "$scratch/screen")"
     done <"$source_dir/tests/golden/one-rocket.input"
-    within_30_seconds shows ' Press Enter to continue ' || fail "no pause: $(cat "$scratch/screen")"
+    within_2_minutes shows ' Press Enter to continue ' || fail "no pause: $(cat "$scratch/screen")"
     tr -d '\r' <"$scratch/screen" | grep -qF "$(sed -n '/needs a/p' "$golden" | head -n 1)" ||
       fail "the result is not on the screen: $(cat "$scratch/screen")"
     # The pause holds the window open until Enter, which closes it.
     sleep 1
     [[ -n $(window) ]] || fail "the window closed before Enter"
     xdotool key Return
-    within_30_seconds eval '[[ -z $(window) ]]' || fail "the window stayed open after Enter"
+    # shellcheck disable=SC2016 # expanded by eval, at each try
+    within_2_minutes eval '[[ -z $(window) ]]' || fail "the window stayed open after Enter"
     wait
     ;;
   deb)
     (cd "$build" && cpack -G DEB -B "$scratch/out" >/dev/null)
     packages=("$scratch"/out/quillora_*.deb)
-    ((${#packages[@]} == 1)) && [[ -f ${packages[0]} ]] || fail "not one package: ${packages[*]}"
+    { ((${#packages[@]} == 1)) && [[ -f ${packages[0]} ]]; } || fail "not one package: ${packages[*]}"
     package=${packages[0]}
     arch=$(dpkg-deb -f "$package" Architecture)
     [[ $(basename "$package") == "quillora_${version}_${arch}.deb" ]] ||
@@ -377,6 +381,8 @@ case $mode in
     # releases, and Cancel there leaves the older one as it was.
     if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
       export setup
+      # The script is in single quotes on purpose: its own bash expands it.
+      # shellcheck disable=SC2016
       xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
         set -euo pipefail
         # A desktop of Wine'"'"'s own, which gives the wizard the keyboard.
@@ -454,7 +460,7 @@ case $mode in
   tar)
     (cd "$build" && cpack -G TGZ -B "$scratch/out" >/dev/null)
     tarballs=("$scratch"/out/quillora-"$version"-*-linux.tar.gz)
-    ((${#tarballs[@]} == 1)) && [[ -f ${tarballs[0]} ]] || fail "not one tarball: ${tarballs[*]}"
+    { ((${#tarballs[@]} == 1)) && [[ -f ${tarballs[0]} ]]; } || fail "not one tarball: ${tarballs[*]}"
     folder=$(basename "${tarballs[0]}" .tar.gz)
     # One folder, as named as the tarball, holding exactly these, by root,
     # dated as the sources are.

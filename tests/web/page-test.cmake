@@ -14,8 +14,10 @@ foreach(engine IN LISTS QUILLORA_ENGINES)
            COMMAND ${QUILLORA_ENGINE_LAUNCHER_${engine}} ${NODE_EXECUTABLE}
                    ${CMAKE_CURRENT_LIST_DIR}/page-test.js ${PROJECT_BINARY_DIR}/quillora.html
                    ${QUILLORA_VERSION} ${QUILLORA_ENGINE_ARGS_${engine}} --breaks)
+  # Bounds for a loaded machine with two cores: a passing run takes a
+  # quarter of them there.
   set_tests_properties(web_page_${engine} PROPERTIES
-    TIMEOUT 600
+    TIMEOUT 1200
     ENVIRONMENT "NODE_PATH=${npm_dir}/node_modules")
   # The site folder served, installed, opened with no network, updated.
   add_test(NAME web_site_${engine}
@@ -23,7 +25,7 @@ foreach(engine IN LISTS QUILLORA_ENGINES)
                    ${CMAKE_CURRENT_LIST_DIR}/site-test.js ${PROJECT_BINARY_DIR}/site
                    ${QUILLORA_ENGINE_ARGS_${engine}} --breaks)
   set_tests_properties(web_site_${engine} PROPERTIES
-    TIMEOUT 300
+    TIMEOUT 900
     ENVIRONMENT "NODE_PATH=${npm_dir}/node_modules")
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/screen-reader-test.cmake)
