@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Holds tests/sealed.sh to its promise: a command in it sees no process of
+# the machine, and when the sandbox is killed (as CTest's timeout kills a
+# test) nothing it started is left running. Stops only what it started.
+# Usage: sealed_test.sh
+set -euo pipefail
+sealed=$(dirname "$0")/sealed.sh
+mark=quillora-sealed-test-$$
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits up to two minutes for a command to succeed.
+within_2_minutes() {
+  local tries
+  for ((tries = 0; tries < 1200; tries++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A process of the machine's, outside: the sandbox must not see it.
+bash -c "exec -a $mark-outside sleep 600" &
+outside=$!
+inside=
+cleanup() {
+  kill "$outside" 2>/dev/null || true
+  [[ -z $inside ]] || kill "$inside" 2>/dev/null || true
+  # A process of ours left behind by a broken sandbox, by its pid.
+  local left
+  for left in $(pgrep -f "^$mark-inside" || true); do kill -9 "$left" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+within_2_minutes pgrep -f "^$mark-outside" >/dev/null || fail "the outside process did not start"
+
+seen=$("$sealed" ps -eo args 2>/dev/null)
+! grep -q "$mark-outside" <<<"$seen" || fail "the sandbox sees a process of the machine"
+count=$(($(wc -l <<<"$seen") - 1))
+((count < 12)) || fail "the sandbox sees $count processes: $seen"
+
+# Killed while what it started runs, as CTest's timeout kills a test (with
+# SIGKILL; unshare itself ignores SIGTERM while it waits): that goes too.
+"$sealed" bash -c "bash -c 'exec -a $mark-inside sleep 600' & wait" 2>/dev/null &
+inside=$!
+within_2_minutes pgrep -f "^$mark-inside" >/dev/null || fail "the process inside did not start"
+kill -KILL "$inside"
+wait "$inside" 2>/dev/null || true
+gone() { ! pgrep -f "^$mark-inside" >/dev/null; }
+within_2_minutes gone || fail "killed, the sandbox left behind: $(pgrep -af "^$mark-inside")"
+echo "the sandbox sees only its own $count processes, and leaves none behind when killed"
