@@ -142,10 +142,15 @@ check_desktop_files() {
   else
     lacking "appstreamcli is not installed: the listing is not validated"
   fi
-  while read -r release; do
-    grep -q "<release version=\"$release\" date=\"[0-9-]*\"/>" "$share/metainfo/$id.metainfo.xml" ||
-      fail "the listing lacks the release $release"
-  done < <(sed -n 's/^quillora (\([^)]*\)).*/\1/p' "$source_dir/doc/changelog")
+  # Every release of the changelog, with the day its entry gives, as a
+  # software centre shows it.
+  local day stamp
+  while read -r release stamp; do
+    day=$(date -u -d "$stamp" +%F) || fail "the changelog's date for $release does not read: $stamp"
+    grep -q "<release version=\"$release\" date=\"$day\"/>" "$share/metainfo/$id.metainfo.xml" ||
+      fail "the listing lacks the release $release of $day: $(grep '<release ' "$share/metainfo/$id.metainfo.xml")"
+  done < <(awk '/^quillora \(/ { release = substr($2, 2, length($2) - 2) }
+    /^ -- / && release != "" { sub(/.*>  /, ""); print release, $0; release = "" }' "$source_dir/doc/changelog")
 }
 
 # The session the README shows (tests/golden), compared byte for byte.
