@@ -7,14 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
-#include <random>
 #include <string>
 
-#include "rocket.h"
+#include "two_decimals_cases.h"
 
 namespace {
 
@@ -82,64 +79,19 @@ TEST(TwoDecimalsTest, OutsideTheExactRangeAsTheLibraryWritesIt) {
   }
 }
 
-// Every number the report writes for the lightest two hundred thousand
-// weights, the heaviest hundred thousand, and weights spread over the rest.
 TEST(TwoDecimalsTest, EveryWeightsNumbersAsTheLibraryWritesThem) {
   AgainstLibrary numbers;
-  auto check = [&numbers](std::int32_t ounces) {
-    Rocket rocket;
-    rocket.ounces = ounces;
-    rocket.ouncesToPounds();
-    rocket.sizeDrogue('y');
-    numbers.check(rocket.pounds);
-    numbers.check(rocket.drogueDiameter);
-    rocket.sizeCircular();
-    numbers.check(rocket.chuteDiameter);
-    rocket.sizeXForm();
-    numbers.check(rocket.chuteDiameter);
-  };
-  const std::int32_t heaviest = std::numeric_limits<std::int32_t>::max();
-  for (std::int32_t ounces = 1; ounces <= 200000; ++ounces) check(ounces);
-  for (std::int32_t ounces = heaviest - 100000; ounces < heaviest; ++ounces)
-    check(ounces);
-  check(heaviest);
-  for (std::int32_t ounces = 200001; ounces < heaviest - 100000; ounces += 10007) {
-    check(ounces);
-  }
+  cases::weights([&numbers](double value) { numbers.check(value); });
 }
 
-// The doubles on each side of a value halfway between two hundredths, a few
-// units in the last place away, and the halfway values a double holds.
 TEST(TwoDecimalsTest, NearTiesAsTheLibraryWritesThem) {
   AgainstLibrary numbers;
-  for (std::int64_t k = 0; k < 200000; ++k) {
-    const double tie = (2.0 * static_cast<double>(k) + 1.0) / 200.0;
-    double below = tie;
-    double above = tie;
-    for (int step = 0; step < 4; ++step) {
-      numbers.check(below);
-      numbers.check(above);
-      below = std::nextafter(below, 0.0);
-      above = std::nextafter(above, 1e300);
-    }
-    numbers.check(static_cast<double>(k) + 0.125);
-    numbers.check(static_cast<double>(k) + 0.375);
-    numbers.check(static_cast<double>(k) * 1e9 + 0.625);
-  }
+  cases::nearTies([&numbers](double value) { numbers.check(value); });
 }
 
-// Doubles of every exponent in the exact range, from their bits.
 TEST(TwoDecimalsTest, RandomDoublesAsTheLibraryWritesThem) {
   AgainstLibrary numbers;
-  std::mt19937_64 bits(20261219);
-  std::uniform_int_distribution<std::uint64_t> exponent(0, 1023 + 52);
-  for (int i = 0; i < 1000000; ++i) {
-    const std::uint64_t pattern = (exponent(bits) << 52) | (bits() >> 12);
-    double value = 0;
-    static_assert(sizeof value == sizeof pattern);
-    std::memcpy(&value, &pattern, sizeof value);
-    numbers.check(value);
-  }
+  cases::randomDoubles([&numbers](double value) { numbers.check(value); });
 }
 
 }  // namespace
