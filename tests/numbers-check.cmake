@@ -8,3 +8,7 @@ endif()
 add_executable(two_decimals_check ${CMAKE_CURRENT_LIST_DIR}/two_decimals_check.cc)
 target_link_libraries(two_decimals_check PRIVATE quillora_core)
 target_include_directories(two_decimals_check PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+if(EMSCRIPTEN)
+  # A command for node, its module inside it, as the node command is.
+  target_link_options(two_decimals_check PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=node)
+endif()
