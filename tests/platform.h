@@ -20,4 +20,13 @@ struct Platform {
 /// The platform of this run of platform_tests.
 const Platform& platform();
 
+struct Launch;
+struct Outcome;
+/// Runs `launch` through the platform's launcher. Under a heavily loaded
+/// machine Wine now and then starts nothing: status 1, and not a byte on
+/// either stream, which the program itself never ends with (a failure of its
+/// own says why on standard error). Such a start is said on standard error
+/// and made once more; anything else is the program's outcome.
+Outcome runThroughLauncher(const Launch& launch);
+
 #endif  // QUILLORA_TESTS_PLATFORM_H_

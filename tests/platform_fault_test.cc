@@ -143,7 +143,7 @@ class PlatformBigInputTest : public testing::Test {
       file << platform().lineBreaks("\n40\nn\nn\n");
     }
     launch.limit = std::chrono::minutes(5);
-    Outcome outcome = runQuillora(launch);
+    Outcome outcome = runThroughLauncher(launch);
     EXPECT_EQ(outcome.exitCode, 0) << "standard error: " << outcome.err;
     EXPECT_EQ(outcome.out, platform().lineBreaks(kBanner + kAsked + repeat(kWeight, 2) +
                                                  kXForm40 + kDeclineAll));
@@ -158,7 +158,7 @@ TEST_F(PlatformBigInputTest, TwoHundredMebibyteNumberInBoundedMemory) {
   Launch one;
   one.command = platform().command;
   one.input = platform().lineBreaks(kOneXForm40.input);
-  const Outcome small = runQuillora(one);
+  const Outcome small = runThroughLauncher(one);
   ASSERT_EQ(small.exitCode, 0);
   [[maybe_unused]] const Outcome tenth = runWithNumber(std::size_t{20} << 20);
   const Outcome big = runWithNumber(std::size_t{200} << 20);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "program_runner.h"
 
 namespace {
 
@@ -29,6 +30,16 @@ class WineServer : public testing::Environment {
 }  // namespace
 
 const Platform& platform() { return thePlatform; }
+
+Outcome runThroughLauncher(const Launch& launch) {
+  Outcome outcome = runQuillora(launch);
+  if (thePlatform.launcher() == "wine" && outcome.exitCode == 1 && outcome.out.empty() &&
+      outcome.err.empty()) {
+    std::fprintf(stderr, "Wine started nothing (status 1, no output): run again\n");
+    outcome = runQuillora(launch);
+  }
+  return outcome;
+}
 
 std::string Platform::launcher() const {
   if (command.size() < 2) return "";

@@ -23,7 +23,7 @@ Outcome runOnPlatform(const std::string& input) {
   Launch launch;
   launch.command = platform().command;
   launch.input = input;
-  return runQuillora(launch);
+  return runThroughLauncher(launch);
 }
 
 class PlatformSessionTest : public testing::TestWithParam<Session> {};
@@ -32,7 +32,7 @@ TEST_P(PlatformSessionTest, WritesExactlyTheDialogue) {
   const Session& session = GetParam();
   const Outcome outcome = runOnPlatform(onPlatform(session.input));
   EXPECT_EQ(outcome.out, onPlatform(kBanner + session.output));
-  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.exitCode, 0) << "standard error: " << outcome.err;
   EXPECT_EQ(outcome.err, "");
 }
 
@@ -48,7 +48,7 @@ TEST(PlatformArgumentsTest, AreIgnored) {
   for (const char* argument : {"--help", "-v", "weights.txt"})
     launch.command.push_back(argument);
   launch.input = onPlatform(kOneXForm40.input);
-  const Outcome outcome = runQuillora(launch);
+  const Outcome outcome = runThroughLauncher(launch);
   EXPECT_EQ(outcome.out, onPlatform(kOneXForm40.output));
   EXPECT_EQ(outcome.exitCode, 0);
 }
