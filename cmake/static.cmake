@@ -20,3 +20,19 @@ if(QUILLORA_HAVE_STATIC_PIE)
 else()
   target_link_options(quillora PRIVATE -static)
 endif()
+
+# Start-up is most of what a one-rocket run costs, and a static program
+# relocates itself before main: sections nothing uses are left out, and a
+# position-independent one's relative relocations are packed (DT_RELR, which
+# glibc reads), so there is less to touch. Only where the linker takes them
+# without a word.
+set(CMAKE_REQUIRED_LINK_OPTIONS -Wl,--fatal-warnings)
+check_linker_flag(CXX -Wl,--gc-sections QUILLORA_HAVE_GC_SECTIONS)
+check_linker_flag(CXX -Wl,-z,pack-relative-relocs QUILLORA_HAVE_PACKED_RELOCS)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+if(QUILLORA_HAVE_GC_SECTIONS)
+  target_link_options(quillora PRIVATE -Wl,--gc-sections)
+endif()
+if(QUILLORA_HAVE_STATIC_PIE AND QUILLORA_HAVE_PACKED_RELOCS)
+  target_link_options(quillora PRIVATE -Wl,-z,pack-relative-relocs)
+endif()
