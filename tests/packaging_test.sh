@@ -394,23 +394,38 @@ case $mode in
         wine explorer /desktop=quillora,800x600 "$setup" >/dev/null 2>&1 &
         installer=$!
         # The welcome page is shown once its text is written out for it.
+        # (The file may be read while it is being written: a read that
+        # does not come out whole is tried again.)
+        welcome=
         for ((tries = 0; tries < 1200; tries++)); do
-          page=$(find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini 2>/dev/null | head -n 1)
-          [[ -n $page ]] && iconv -f UTF-16 -t UTF-8 "$page" | grep -q "^Text=Quillora" && break
+          page=$(find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini -print -quit 2>/dev/null || true)
+          if [[ -n $page ]]; then
+            welcome=$( (iconv -f UTF-16 -t UTF-8 "$page" 2>/dev/null || true) | tr -d "\r" |
+              grep "^Text=Quillora" || true)
+          fi
+          [[ -z $welcome ]] || break
           sleep 0.1
         done
-        [[ -n $page ]] || { echo "FAIL: the installer showed no first page in 2 minutes" >&2; exit 1; }
-        iconv -f UTF-16 -t UTF-8 "$page" | tr -d "\r" | grep "^Text=Quillora" >"$SCRATCH/welcome"
-        desktop=$(xdotool search --name "quillora - Wine desktop" | head -n 1)
-        xdotool windowfocus --sync "$desktop"
-        # Cancel, and Yes to "Are you sure you want to quit?".
-        xdotool key Escape Return
-        for ((tries = 0; tries < 1200; tries++)); do
-          kill -0 "$installer" 2>/dev/null || exit 0
-          sleep 0.1
+        [[ -n $welcome ]] || { echo "FAIL: the installer showed no first page in 2 minutes" >&2; exit 1; }
+        printf "%s\n" "$welcome" >"$SCRATCH/welcome"
+        # Cancel (Escape), and Yes (Enter) to "Are you sure you want to
+        # quit?". The page is written out a moment before it is shown, and
+        # keys sent before it has the keyboard are lost: they are sent again
+        # until the installer ends. (A lost Escape with its Enter kept would
+        # only move on a page; Cancel there must keep the older release too.)
+        for ((round = 0; round < 24; round++)); do
+          desktop=$(xdotool search --name "quillora - Wine desktop" 2>/dev/null | head -n 1 || true)
+          if [[ -n $desktop ]]; then
+            xdotool windowfocus --sync "$desktop" 2>/dev/null || true
+            xdotool key Escape Return
+          fi
+          for ((tries = 0; tries < 50; tries++)); do
+            kill -0 "$installer" 2>/dev/null || exit 0
+            sleep 0.1
+          done
         done
-        echo "FAIL: the installer did not end in 2 minutes after Cancel and Yes" >&2
-        exit 1' || fail "the installer could not be cancelled at its first page"
+        echo "FAIL: the installer did not end in 2 minutes of Cancel and Yes" >&2
+        exit 1' || fail "the installer could not be cancelled"
       wineserver -w
       welcome=$(cat "$scratch/welcome")
       [[ $welcome == *"Quillora 0.1 is installed"*"replace it with Quillora $version"* ]] ||
