@@ -44,16 +44,8 @@ lacking() {
   echo "$*"
 }
 
-# Runs a command every tenth of a second until it succeeds; fails after two
-# minutes, a bound for a loaded machine with two cores.
-within_2_minutes() {
-  local tries
-  for ((tries = 0; tries < 1200; tries++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=tests/wait.sh
+source "$(dirname "$0")/wait.sh"
 
 # The alpha of a PNG's top left pixel (RGBA, 8 bits): whatever the row's
 # filter, the first pixel of the first row is stored as it is.

@@ -8,15 +8,8 @@ sealed=$(dirname "$0")/sealed.sh
 mark=quillora-sealed-test-$$
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Waits up to two minutes for a command to succeed.
-within_2_minutes() {
-  local tries
-  for ((tries = 0; tries < 1200; tries++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=tests/wait.sh
+source "$(dirname "$0")/wait.sh"
 
 # A process of the machine's, outside: the sandbox must not see it.
 bash -c "exec -a $mark-outside sleep 600" &
