@@ -1,19 +1,8 @@
-// The JavaScript's linter (ESLint, from the web build's packages: run it with
-// NODE_PATH at them, as the javascript_style test does). The page's files
-// share one scope when the page is built (web/page-script.js), so each is
-// read as a script beside the others, not as a module of its own.
+// The JavaScript's linter (ESLint, from tests/web/package.json's packages:
+// run it with NODE_PATH at them, as the javascript_lint test does).
 'use strict';
 const js = require('@eslint/js');
 const globals = require('globals');
-
-const pageFiles = [
-  'web/charset.js',
-  'web/transcript.js',
-  'web/spoken.js',
-  'web/answer.js',
-  'web/run.js',
-  'web/page.js',
-];
 
 module.exports = [
   js.configs.recommended,
@@ -27,16 +16,15 @@ module.exports = [
     },
   },
   {
-    files: pageFiles,
-    languageOptions: { sourceType: 'script', globals: { ...globals.browser, createQuillora: 'readonly' } },
-    // Each file uses what the others declare, and declares what they use,
-    // inside the one function that holds them all (so `screen` is the
-    // page's own, not the window's).
-    rules: {
-      'no-undef': 'off',
-      'no-unused-vars': 'off',
-      'no-redeclare': ['error', { builtinGlobals: false }],
-    },
+    // The page's script: ES modules, each importing what it uses. The one
+    // global of the page's own is the module's factory, from the script
+    // before it in the page.
+    files: ['web/page/*.js'],
+    languageOptions: { sourceType: 'module', globals: { ...globals.browser, createQuillora: 'readonly' } },
+  },
+  {
+    files: ['tests/web/units/*.mjs'],
+    languageOptions: { sourceType: 'module', globals: { ...globals.node } },
   },
   {
     // Emscripten's module object, which this file is put in front of.

@@ -21,23 +21,32 @@ function ours(name) {
   return name.startsWith(`quillora ${self.registration.scope} `);
 }
 
+// A release's files come from the host as they are now, past any HTTP cache.
+const fresh = (file) => new Request(file, { cache: 'reload' });
+// All of them or none: addAll keeps nothing if one file fails.
+async function keepRelease(cache) {
+  await cache.addAll(files.map(fresh));
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil(
     (async () => {
-      const cache = await caches.open(cacheName);
-      // Past any HTTP cache: a release's files come from the host as they are now.
-      await cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })));
+      await keepRelease(await caches.open(cacheName));
       await self.skipWaiting();
     })(),
   );
 });
 
+async function dropOldCaches() {
+  for (const name of await caches.keys()) {
+    if (ours(name) && name !== cacheName) await caches.delete(name);
+  }
+}
+
 self.addEventListener('activate', (event) => {
   event.waitUntil(
     (async () => {
-      for (const name of await caches.keys()) {
-        if (ours(name) && name !== cacheName) await caches.delete(name);
-      }
+      await dropOldCaches();
       await self.clients.claim();
     })(),
   );
@@ -53,24 +62,37 @@ const cannotOpen = `<!DOCTYPE html>
 Open it once more with a connection, and it will open without one after that.</p>
 </body></html>
 `;
+function cannotOpenResponse() {
+  return new Response(cannotOpen, { status: 503, headers: { 'Content-Type': 'text/html; charset=utf-8' } });
+}
 
-async function respond(request) {
+// What this release's cache kept for a request, if anything. A visit to the
+// folder, or to any page in it, is a visit to the app.
+async function keptFor(request) {
   const url = new URL(request.url);
-  // A visit to the folder, or to any page in it, is a visit to the app.
   const key = request.mode === 'navigate' ? new URL('index.html', self.registration.scope).href : url.href;
   try {
     const cache = await caches.open(cacheName);
-    const kept = await cache.match(key, { ignoreSearch: true });
-    if (kept) return kept;
+    return await cache.match(key, { ignoreSearch: true });
   } catch (error) {
-    // Storage refused or broken: the network is the only way left.
+    return undefined; // storage refused or broken: the network is the only way left
   }
+}
+
+async function fromNetwork(request) {
   try {
     return await fetch(request);
   } catch (error) {
     if (request.mode !== 'navigate') throw error;
-    return new Response(cannotOpen, { status: 503, headers: { 'Content-Type': 'text/html; charset=utf-8' } });
+    return cannotOpenResponse();
   }
+}
+
+// What was kept first; the network only for what was not.
+async function respond(request) {
+  const kept = await keptFor(request);
+  if (kept) return kept;
+  return fromNetwork(request);
 }
 
 self.addEventListener('fetch', (event) => {

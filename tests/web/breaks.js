@@ -1,25 +1,31 @@
 // Breaks on purpose, for the tests that show they fail when the page (or
 // another file of the site) is broken. A break is a list of changes, each of
-// one of three forms:
-// - { replace: 'name', by: 'function name(...) { ... }' }: one of the
-//   script's functions, by its name, replaced whole. The replacement is
-//   declared after everything else in the script's scope (the page's: after
-//   all its files), so it is the one every call finds, wherever the script's
-//   own stands and however it is written; only the function's name ties the
-//   break to the code.
-// - { add: 'code' }: code run at the end of the script, after all of the
-//   script's own start-up (a listener of its own, say), in the same scope.
-// - [from, to]: text to replace, for what is neither (markup, styles, one
-//   condition inside a function). `from` is code, matched as code is read:
-//   any run of blanks and line breaks stands for any other (none included,
-//   beside punctuation), and a trailing comma before a closing bracket is
-//   optional, so that reformatting the page (another indentation or line
-//   width) changes no break.
-// Each must match exactly once, so that a break that no longer matches the
-// code fails loudly rather than testing nothing.
+// one of these forms:
+// - { module: 'run.js', replace: 'name', by: 'function name(...) { ... }' }:
+//   a declaration at the top level of one of the page's modules (web/page/),
+//   a function, a class or a const, replaced whole by another of the same
+//   name (an export stays an export). The module is parsed to find it, and
+//   the page's script is bundled again with the change (a bundler plugin),
+//   so only the name ties the break to the code: however the module is
+//   written, and whatever its functions call their own variables.
+// - { module: 'page.js', add: 'code' }: code at the end of a module. In the
+//   entry module, page.js, it runs after all of the page's start-up.
+// - { replace: 'name', by: '...' } with no module: the same, in a plain
+//   script given as text (the app's worker).
+// - [from, to]: text to replace in the page's markup and styles, never in its
+//   script, or in another file of the site. `from` is matched as code is
+//   read: any run of blanks and line breaks stands for any other (none
+//   included, beside punctuation), and a trailing comma before a closing
+//   bracket is optional, so that reformatting changes no break.
+// Each must match exactly once, so that a break that no longer matches fails
+// loudly rather than testing nothing.
 'use strict';
 const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const acorn = require('acorn');
 const { resealPage } = require('../../web/content-policy');
+const { bundlePage, inlined, pageDir } = require('../../web/bundle');
 
 const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const word = /[\w$]/;
@@ -42,70 +48,139 @@ function codePattern(from) {
   return new RegExp(source, 'g');
 }
 
-// Where code goes to run last in a script's own scope: a plain script's
-// end, or in a page, the end of the function its script's files share, in
-// the script element that holds offset (the page's last script if none).
-function scriptEnd(text, offset, where) {
-  if (!text.includes('</script>')) return text.length;
-  const end = offset === undefined ? text.lastIndexOf('</script>') : text.indexOf('</script>', offset);
-  const close = text.lastIndexOf('})();', end);
-  assert.ok(end > 0 && close > 0, `no end to the script in ${where}`);
-  return close;
+function replaceText(text, [from, to], where) {
+  const pattern = codePattern(from);
+  const found = text.match(pattern) || [];
+  assert.strictEqual(found.length, 1, `the break ${JSON.stringify(from)} is not in ${where} once`);
+  return text.replace(pattern, () => to);
 }
 
-const insert = (text, at, code) => `${text.slice(0, at)}${code}\n${text.slice(at)}`;
+// Whether a top-level statement declares name, and nothing else.
+function declares(node, name) {
+  if (node.type === 'FunctionDeclaration' || node.type === 'ClassDeclaration') return node.id.name === name;
+  return (
+    node.type === 'VariableDeclaration' &&
+    node.declarations.length === 1 &&
+    node.declarations[0].id.type === 'Identifier' &&
+    node.declarations[0].id.name === name
+  );
+}
+const parse = (source, sourceType) => acorn.parse(source, { ecmaVersion: 'latest', sourceType });
 
-// The text with one of its script's functions replaced (see above).
-function replaceFunction(text, { replace: name, by }, where) {
-  const declaration = new RegExp(`\\bfunction\\s+${escape(name)}\\s*\\(`, 'g');
-  const declared = [...text.matchAll(declaration)];
-  assert.strictEqual(declared.length, 1, `the function ${name} is not declared in ${where} once`);
-  assert.match(by, new RegExp(`^${declaration.source}`), `the break for ${name} declares another`);
-  return insert(text, scriptEnd(text, declared[0].index, where), by);
+// The source with its top-level declaration of name replaced by `by`.
+function replaceDeclaration(source, { replace: name, by }, sourceType, where) {
+  const found = parse(source, sourceType)
+    .body.map((node) => (node.type === 'ExportNamedDeclaration' && node.declaration) || node)
+    .filter((node) => declares(node, name));
+  assert.strictEqual(found.length, 1, `${where} does not declare ${name} once at its top level`);
+  const replacement = parse(by, sourceType).body;
+  assert.ok(
+    replacement.length === 1 && declares(replacement[0], name),
+    `the break for ${name} declares another`,
+  );
+  return `${source.slice(0, found[0].start)}${by}${source.slice(found[0].end)}`;
 }
 
-// What a break is called in a test's report.
+// A page module's source with its changes.
+function changedModule(source, changes, where) {
+  let changed = source;
+  for (const change of changes) {
+    changed = change.add
+      ? `${changed}\n${change.add}\n`
+      : replaceDeclaration(changed, change, 'module', where);
+  }
+  return changed;
+}
+
+// The bundler plugin that loads the page's modules with their changes, and
+// notes each module it loaded.
+function changesPlugin(byModule, loaded) {
+  return {
+    name: 'breaks',
+    setup(build) {
+      build.onLoad({ filter: /\.js$/ }, (args) => {
+        const module = path.relative(pageDir, args.path);
+        loaded.add(module);
+        if (!byModule.has(module)) return undefined;
+        const source = fs.readFileSync(args.path, 'utf8');
+        return { contents: changedModule(source, byModule.get(module), `web/page/${module}`), loader: 'js' };
+      });
+    },
+  };
+}
+
+// What a change is called in a test's report.
 function describeChange(change) {
   if (Array.isArray(change)) return change[0].slice(0, 50);
-  return change.replace ? `${change.replace} replaced` : `added: ${change.add.slice(0, 40)}`;
+  const where = change.module ? `${change.module}: ` : '';
+  return change.add ? `${where}added ${change.add.slice(0, 40)}` : `${where}${change.replace} replaced`;
 }
 
-function breakText(text, replacements, where) {
+// A plain script or another file of the site, broken: its declarations
+// replaced, its text changed.
+function breakText(text, changes, where) {
   let broken = text;
-  for (const change of replacements) {
-    if (change.replace) {
-      broken = replaceFunction(broken, change, where);
-      continue;
-    }
-    if (change.add) {
-      broken = insert(broken, scriptEnd(broken, undefined, where), change.add);
-      continue;
-    }
-    const [from, to] = change;
-    const pattern = codePattern(from);
-    const found = broken.match(pattern) || [];
-    assert.strictEqual(found.length, 1, `the break ${JSON.stringify(from)} is not in ${where} once`);
-    broken = broken.replace(pattern, () => to);
+  for (const change of changes) {
+    assert.ok(!change.module, `${where} is not the page: it has no modules`);
+    broken = change.replace
+      ? replaceDeclaration(broken, change, 'script', where)
+      : replaceText(broken, change, where);
   }
   return broken;
 }
 
-// The page broken on purpose, with its policy naming its scripts as they now
-// are: they run, and the break is what is tested.
-const breakPage = (html, replacements) => resealPage(breakText(html, replacements, 'the page'));
+// The page's script, as bundled now from web/page/, and the page split around
+// it (two parts), or fails if the page holds no such script.
+async function splitAtScript(html) {
+  const { script } = await bundlePage();
+  const parts = html.split(inlined(script));
+  assert.strictEqual(parts.length, 2, 'the page holds no script bundled from web/page/ as it is now');
+  return { script, parts };
+}
 
-// For each break [name, changes, engines] that applies to engine: build(changes)
-// makes the broken thing, and check(broken) must then fail. A break that no
-// longer matches fails the test at build, never counting as caught; and only
-// a check that fails counts (an AssertionError, which a wait that runs out
-// throws too): an error of the harness, a browser gone or a script of the
-// test's that threw, shows nothing about what was broken. Says how each went,
-// and returns one line for each break not caught.
+// The page with its script changed by edit (text to text) and its policy
+// left as it was: the script no longer has the hash the policy names.
+async function withScriptChanged(html, edit) {
+  const { script, parts } = await splitAtScript(html);
+  return parts.join(inlined(edit(script)));
+}
+
+// The page broken on purpose, with its policy naming its scripts as they now
+// are: they run, and the break is what is tested. Resolves to its text.
+async function breakPage(html, changes) {
+  const { script, parts } = await splitAtScript(html);
+  const byModule = new Map();
+  for (const change of changes.filter((each) => each.module)) {
+    byModule.set(change.module, [...(byModule.get(change.module) || []), change]);
+  }
+  let brokenScript = script;
+  if (byModule.size) {
+    const loaded = new Set();
+    brokenScript = (await bundlePage([changesPlugin(byModule, loaded)])).script;
+    for (const module of byModule.keys())
+      assert.ok(loaded.has(module), `the page's script has no module ${module}`);
+  }
+  // Markup and styles only: the script is left out while they change.
+  const marker = '\u0000the page script\u0000';
+  let rest = parts.join(marker);
+  for (const change of changes.filter(Array.isArray))
+    rest = replaceText(rest, change, "the page's markup and styles");
+  return resealPage(rest.split(marker).join(inlined(brokenScript)));
+}
+
+// For each break [name, changes, engines] that applies to engine:
+// build(changes) makes the broken thing (or a promise of it), and
+// check(broken) must then fail. A break that no longer matches fails the test
+// at build, never counting as caught; and only a check that fails counts (an
+// AssertionError, which a wait that runs out throws too): an error of the
+// harness, a browser gone or a script of the test's that threw, shows nothing
+// about what was broken. Says how each went, and returns one line for each
+// break not caught.
 async function expectBreaksToFail(engine, breaks, build, check) {
   const passed = [];
   for (const [name, changes, engines] of breaks) {
     if (engines && !engines.includes(engine)) continue;
-    const broken = build(changes);
+    const broken = await build(changes);
     try {
       await check(broken);
       passed.push(`${engine}: passed with ${name}`);
@@ -122,4 +197,11 @@ async function expectBreaksToFail(engine, breaks, build, check) {
   return passed;
 }
 
-module.exports = { breakText, breakPage, describeChange, expectBreaksToFail };
+module.exports = {
+  breakText,
+  breakPage,
+  describeChange,
+  expectBreaksToFail,
+  replaceDeclaration,
+  withScriptChanged,
+};

@@ -18,7 +18,7 @@ foreach(engine IN LISTS QUILLORA_ENGINES)
   # quarter of them there.
   set_tests_properties(web_page_${engine} PROPERTIES
     TIMEOUT 1200
-    ENVIRONMENT "NODE_PATH=${npm_dir}/node_modules")
+    ENVIRONMENT "NODE_PATH=${npm_path}")
   # The site folder served, installed, opened with no network, updated.
   add_test(NAME web_site_${engine}
            COMMAND ${QUILLORA_ENGINE_LAUNCHER_${engine}} ${NODE_EXECUTABLE}
@@ -26,19 +26,6 @@ foreach(engine IN LISTS QUILLORA_ENGINES)
                    ${QUILLORA_ENGINE_ARGS_${engine}} --breaks)
   set_tests_properties(web_site_${engine} PROPERTIES
     TIMEOUT 900
-    ENVIRONMENT "NODE_PATH=${npm_dir}/node_modules")
+    ENVIRONMENT "NODE_PATH=${npm_path}")
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/screen-reader-test.cmake)
-
-# The JavaScript held to its formatter (Prettier, .prettierrc.json) and its
-# linter (ESLint, eslint.config.cjs), as the C++ is to clang-format: the
-# versions the lock file pins.
-set(javascript web/*.js tests/web/*.js tests/web/units/*.js bench/*.js eslint.config.cjs)
-add_test(NAME javascript_format
-         COMMAND ${npm_dir}/node_modules/.bin/prettier --check ${javascript}
-         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-add_test(NAME javascript_lint
-         COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${npm_dir}/node_modules
-                 ${npm_dir}/node_modules/.bin/eslint --max-warnings 0 ${javascript}
-         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-set_tests_properties(javascript_format javascript_lint PROPERTIES TIMEOUT 120)

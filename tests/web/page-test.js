@@ -16,7 +16,7 @@ const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const drivers = require('./page-drivers');
-const { breakPage, describeChange } = require('./breaks');
+const { breakPage, describeChange, withScriptChanged } = require('./breaks');
 const golden = require('./golden');
 const { startWatchedRun } = require('./watched-run');
 const { pollUntil } = require('./poll');
@@ -199,7 +199,7 @@ const scenarios = [
       await answer(page, 'C', prompts.drogue); // either case
     },
     // The Enter at the pause not taken as the next run.
-    breaks: [{ replace: 'afterRun', by: 'function afterRun() { offerNewRun(); }' }],
+    breaks: [{ module: 'run.js', replace: 'afterRun', by: 'function afterRun() { offerNewRun(); }' }],
   },
   {
     name: 'Backspace rubs out across a wrapped row',
@@ -239,9 +239,10 @@ const scenarios = [
     breaks: [
       // Backspace on an empty answer rubs out the output.
       {
+        module: 'page.js',
         add:
           "answer.addEventListener('keydown', (event) => { if (event.key === 'Backspace' && answer.textContent === '') " +
-          'output.lastChild.textContent = output.lastChild.textContent.slice(0, -1); });',
+          "{ const last = document.getElementById('output').lastChild; last.textContent = last.textContent.slice(0, -1); } });",
       },
     ],
   },
@@ -260,8 +261,12 @@ const scenarios = [
     },
     // No line break seen in typed text, and CR alone not one.
     breaks: [
-      { replace: 'hasLineBreak', by: 'function hasLineBreak() { return false; }' },
-      { replace: 'linesOf', by: 'function linesOf(text) { return text.split(/\\r\\n|\\n/); }' },
+      { module: 'typing.js', replace: 'hasLineBreak', by: 'function hasLineBreak() { return false; }' },
+      {
+        module: 'typing.js',
+        replace: 'linesOf',
+        by: 'function linesOf(text) { return text.split(/\\r\\n|\\n/); }',
+      },
     ],
   },
   {
@@ -282,7 +287,7 @@ const scenarios = [
     // Only Firefox leaves a line feed of its own when the last character goes.
     breakEngines: ['firefox'],
     // A rub-out's own line feed taken as Enter.
-    breaks: [{ replace: 'editedText', by: 'function editedText() { return readAnswer(); }' }],
+    breaks: [{ module: 'typing.js', replace: 'editedText', by: 'function editedText(raw) { return raw; }' }],
   },
   {
     name: 'Ctrl-D hands over a partial answer; on an empty answer it ends input',
@@ -305,7 +310,10 @@ const scenarios = [
     // Ctrl-D ends input even after a partial answer.
     breaks: [
       {
-        add: 'Run.prototype.endOfLine = function () { this.endOfInputPending = true; if (this.wake) this.wake(); };',
+        // Ctrl-D after a word ends input, the word dropped.
+        module: 'type-ahead.js',
+        replace: 'endOfLine',
+        by: 'function endOfLine(ahead) { ahead.endOfInput = true; }',
       },
     ],
   },
@@ -321,7 +329,15 @@ const scenarios = [
       await answer(page, '', '-> ?\n(x/c) -> ');
       assert.deepStrictEqual(await handed(page), bytes([0x8e, 0xaa], '\n', [0x8e], '\n?\n'));
     },
-    breaks: [[".normalize('NFC')", '']],
+    breaks: [
+      {
+        module: 'charset.js',
+        replace: 'fitToProgram',
+        by:
+          'function fitToProgram(text) { return Array.from(text, (c) => ' +
+          "(reachesProgram(c) ? (byteOf.has(c) ? c : '?') : '')).join(''); }", // not composed first
+      },
+    ],
   },
   {
     name: 'the output reaches the accessibility tree; the answer box is named after its question',
@@ -376,6 +392,7 @@ const scenarios = [
       ['<div id="spoken" role="log">', '<div id="spoken" role="log" aria-hidden="true">'],
       // The answer box named the same whatever it asks.
       {
+        module: 'spoken.js',
         replace: 'nameAnswer',
         by: "function nameAnswer() { answer.setAttribute('aria-label', 'Your answer'); }",
       },
@@ -399,7 +416,7 @@ const scenarios = [
     },
     sizes: ['desktop', 'phone'],
     // Keys typed with nothing focused lost.
-    breaks: [{ replace: 'keysToAnswer', by: 'function keysToAnswer() {}' }],
+    breaks: [{ module: 'page.js', replace: 'keysToAnswer', by: 'function keysToAnswer() {}' }],
   },
   {
     name: 'an insertion that cannot be stopped hands over its lines once',
@@ -431,7 +448,9 @@ const scenarios = [
     },
     sizes: ['desktop'],
     // An insertion that cannot be stopped not remembered for its input event.
-    breaks: [{ replace: 'rememberUncancelled', by: 'function rememberUncancelled() {}' }],
+    breaks: [
+      { module: 'editing.js', replace: 'rememberUncancelled', by: 'function rememberUncancelled() {}' },
+    ],
   },
   {
     name: 'a line break an input method composes and then commits is one Enter',
@@ -477,7 +496,13 @@ const scenarios = [
     },
     sizes: ['desktop'],
     // What the browser made of the composition taken as the answer.
-    breaks: [{ replace: 'takeComposed', by: 'function takeComposed() { composing = null; fitAnswer(); }' }],
+    breaks: [
+      {
+        module: 'editing.js',
+        replace: 'takeComposed',
+        by: 'function takeComposed() { composing = null; fitAnswer(); }',
+      },
+    ],
   },
   {
     name: 'Tab leaves the console; New run works from the keyboard (Enter and Space)',
@@ -506,51 +531,13 @@ const scenarios = [
     // Tab kept in the answer box.
     breaks: [
       {
+        module: 'page.js',
         add: "answer.addEventListener('keydown', (event) => { if (event.key === 'Tab') event.preventDefault(); });",
       },
     ],
   },
   {
-    name: 'the latest line and New run stay in view, and the page itself never scrolls',
-    async run(page) {
-      await freshRun(page);
-      for (let i = 0; i < 3; i++) {
-        await circular40(page);
-        await answer(page, 'y', prompts.another);
-        if (i < 2) await answer(page, 'y', prompts.kind);
-      }
-      // Nothing typed since the output came: only the page can have scrolled to it.
-      const layout = await page.evaluate(() => {
-        const box = (element) => element.getBoundingClientRect().toJSON();
-        const screen = document.getElementById('screen');
-        const visible = box(screen);
-        return {
-          view: { top: 0, left: 0, bottom: innerHeight, right: innerWidth },
-          pageScrolls:
-            document.scrollingElement.scrollHeight > innerHeight + 1 ||
-            document.scrollingElement.scrollWidth > innerWidth + 1,
-          screen: visible,
-          newRun: box(document.getElementById('new-run')),
-          answer: box(document.getElementById('answer')),
-        };
-      });
-      assert.ok(!layout.pageScrolls, 'the page is larger than the viewport');
-      assert.ok(inside(layout.newRun, layout.view), `New run is out of view: ${JSON.stringify(layout)}`);
-      assert.ok(
-        inside(layout.answer, layout.screen) && inside(layout.answer, layout.view),
-        `the answer being typed is out of view: ${JSON.stringify(layout)}`,
-      );
-    },
-    // Its breaks run nowhere: the engines scroll the caret into view by
-    // themselves at times (Chromium too, as a key is typed), so with the
-    // page's own scrolling undone the latest line here is only sometimes out
-    // of view. The next scenario holds the same after every answer, looked at
-    // once the output has come, with a break that fails every time.
-    breakEngines: [],
-    breaks: [{ replace: 'toEnd', by: 'function toEnd() { screen.scrollTop = 0; view.seen = 0; }' }], // never following
-  },
-  {
-    name: 'after every answer the answer box is in view, and the page itself never scrolls',
+    name: 'after every answer the answer box and New run are in view, and the page itself never scrolls',
     async run(page) {
       await freshRun(page);
       // Enough rockets to seal several blocks of the transcript, each answer
@@ -580,17 +567,25 @@ const scenarios = [
             `after answer ${index + 1} (${keys}) the answer box is out of view: ` +
             JSON.stringify(await layoutOf(page)),
         });
-        assert.ok(!(await layoutOf(page)).pageScrolls, `after answer ${index + 1} the page itself scrolls`);
+        const layout = await layoutOf(page);
+        assert.ok(!layout.pageScrolls, `after answer ${index + 1} the page itself scrolls`);
+        assert.ok(inside(layout.newRun, layout.view), `New run is out of view: ${JSON.stringify(layout)}`);
       }
     },
-    sizes: ['phone', 'desktop'],
     breakSize: 'phone',
     // Firefox and WebKit scroll the caret into view by themselves at times,
     // when it moves in the frame the output comes in: a page that does not
     // follow the output is out of view in them only sometimes. Chromium
     // never does, so the break fails there every time.
     breakEngines: ['chromium'],
-    breaks: [{ replace: 'toEnd', by: 'function toEnd() { screen.scrollTop = 0; view.seen = 0; }' }], // never following
+    breaks: [
+      // never following
+      {
+        module: 'transcript.js',
+        replace: 'toEnd',
+        by: 'function toEnd() { screen.scrollTop = 0; view.seen = 0; }',
+      },
+    ],
   },
   {
     name: 'after a block is sealed the answer box stands right after its prompt, named after it',
@@ -670,12 +665,19 @@ const scenarios = [
     // The prompt sealed into a block with the lines before it, in every frame
     // (a paste's output may come in more than one, under load).
     breaks: [
-      [
-        'for (const piece of blockPieces(text.slice(0, finished), transcript.openLines)) {',
-        'for (const piece of [text]) {',
-      ],
-      ['if (transcript.openLines >= linesPerBlock) sealOpenBlock();', 'sealOpenBlock();'],
-      ['if (finished < text.length) appendToOpenBlock(text.slice(finished));', ''],
+      // a frame's lines as one piece, however many blocks they fill
+      {
+        module: 'blocks.js',
+        replace: 'blockPieces',
+        by: 'function blockPieces(text) { return text ? [text] : []; }',
+      },
+      { module: 'blocks.js', replace: 'isFull', by: 'const isFull = () => true;' }, // sealed at every frame
+      // the unfinished line (the prompt) never shown
+      {
+        module: 'blocks.js',
+        replace: 'splitFinished',
+        by: "function splitFinished(text) { return [text.slice(0, text.lastIndexOf('\\n') + 1), '']; }",
+      },
     ],
   },
   {
@@ -715,6 +717,7 @@ const scenarios = [
     // Ctrl with nothing focused taken for typing into the answer.
     breaks: [
       {
+        module: 'page.js',
         add: "document.addEventListener('keydown', (event) => { if (event.ctrlKey) giveAnswerTheKeyboard(); }, true);",
       },
     ],
@@ -735,10 +738,15 @@ const scenarios = [
     },
     sizes: ['desktop'],
     breaks: [
-      [
-        'if (this.ready.length === 0) {\n this.endOfInputPending = false;',
-        'if (this.ready.length === 0) {\n if (this.paused) this.answered = true;\n this.endOfInputPending = false;',
-      ],
+      {
+        // the end of input taken as the pause's answer
+        module: 'type-ahead.js',
+        replace: 'read',
+        by:
+          'function read(ahead, size) { if (ahead.paused) ahead.answered = true; ' +
+          'if (ahead.ready.length) return Uint8Array.from(ahead.ready.splice(0, size)); ' +
+          'if (!ahead.endOfInput) return null; ahead.endOfInput = false; return new Uint8Array(0); }',
+      },
     ],
   },
   {
@@ -775,11 +783,17 @@ const scenarios = [
     // the page must drop what it holds, which it holds when reads come a
     // line at a time (as a terminal's do): both made so, the line answers.
     breaks: [
-      ['discardTypeAhead: () => {\n this.ready = [];', 'discardTypeAhead: () => {'],
-      [
-        'return Uint8Array.from(this.ready.splice(0, size));',
-        'return Uint8Array.from(this.ready.splice(0, this.ready.indexOf(0x0a) + 1 || size));',
-      ],
+      // what was typed ahead kept at the pause
+      { module: 'type-ahead.js', replace: 'pause', by: 'function pause(ahead) { ahead.paused = true; }' },
+      {
+        // a line at a time, whatever the read asks for
+        module: 'type-ahead.js',
+        replace: 'read',
+        by:
+          'function read(ahead, size) { if (ahead.ready.length) { if (ahead.paused) ahead.answered = true; ' +
+          'return Uint8Array.from(ahead.ready.splice(0, ahead.ready.indexOf(0x0a) + 1 || size)); } ' +
+          'if (!ahead.endOfInput) return null; ahead.endOfInput = false; return new Uint8Array(0); }',
+      },
     ],
   },
   {
@@ -859,7 +873,7 @@ const scenarios = [
     },
     sizes: ['phone'],
     // The screen follows the output whatever the reader does.
-    breaks: [{ add: "Object.defineProperty(view, 'follow', { get: () => true, set() {} });" }],
+    breaks: [{ module: 'transcript.js', replace: 'following', by: 'function following() { return true; }' }],
   },
   {
     name: 'printed, the whole session is on paper: banner, every result and the end, without the button',
@@ -1081,7 +1095,14 @@ const scenarios = [
       await page.press('Enter');
       await waitFor(page, (s) => !s.includes('^C') && s.endsWith(prompts.kind), 'a new run');
     },
-    breaks: [['show(`${fitToProgram(answer.textContent)}^C\\n`, false);', '']],
+    breaks: [
+      {
+        // Ctrl-C with no echo
+        module: 'editing.js',
+        replace: 'interrupt',
+        by: "function interrupt() { if (!run) return; followAgain(); setAnswer(''); run.abandon(); offerNewRun(); }",
+      },
+    ],
   },
   {
     name: 'a pasted tab reaches the program and stands at the next eight-column stop',
@@ -1127,7 +1148,13 @@ const scenarios = [
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n3\t0\nn\n'));
     },
     sizes: ['desktop', 'zoomed'], // a line of 40 columns wraps on a phone
-    breaks: [["(character < ' ' && character !== '\\t')", "character < ' '"]],
+    breaks: [
+      {
+        module: 'charset.js',
+        replace: 'reachesProgram',
+        by: "const reachesProgram = (character) => character >= ' ' && character !== '\\x7f';", // no tab
+      },
+    ],
   },
   {
     name: 'Ctrl-D and Ctrl-C work with Shift held or Caps Lock on',
@@ -1151,7 +1178,10 @@ const scenarios = [
         await waitFor(page, (s) => !s.includes('^C') && s.endsWith(prompts.kind), 'a new run');
       }
     },
-    breaks: [['const key = event.key.toLowerCase();', 'const key = event.key;']],
+    breaks: [
+      // the letters as they come: Shift or Caps Lock makes them others
+      { module: 'keys.js', replace: 'letterOf', by: 'const letterOf = (key) => key;' },
+    ],
   },
   {
     name: 'Ctrl-C with text selected copies it, and the run goes on',
@@ -1180,7 +1210,10 @@ const scenarios = [
       await answer(page, 'x', prompts.drogue);
       assert.deepStrictEqual(await handed(page), bytes('x\n'));
     },
-    breaks: [["key === 'c' && getSelection().isCollapsed", "key === 'c'"]],
+    breaks: [
+      // Ctrl-C ends the run with text selected too
+      { module: 'editing.js', replace: 'selectionCollapsed', by: 'const selectionCollapsed = () => true;' },
+    ],
   },
   {
     name: 'text pasted inside the answer leaves the caret right after it',
@@ -1200,15 +1233,25 @@ const scenarios = [
       assert.deepStrictEqual(await handed(page), bytes('x\nn\n472\n0\n'));
     },
     breaks: [
-      [
-        'setAnswer(fitToProgram(raw), fitToProgram(raw.slice(0, at)).length);',
-        'setAnswer(fitToProgram(raw), at);',
-      ],
-      ['caret: Math.max(0, rest.length - after)', 'caret: rest.length'],
-      [
-        'answer.textContent = raw.slice(at);\n      takeTyped(raw.slice(0, at), [0, 0]);',
-        "answer.textContent = '';\n      takeTyped(raw, [0, 0]);",
-      ],
+      // the caret counted in what the browser put in, not in what is kept
+      { module: 'typing.js', replace: 'keptBefore', by: 'const keptBefore = (text, at) => at;' },
+      {
+        // the caret at the end of what is kept, whatever stands after it
+        module: 'typing.js',
+        replace: 'typedInto',
+        by:
+          'function typedInto(current, text, start, end) { const lines = linesOf(current.slice(0, start) + text + current.slice(end)); ' +
+          'const rest = fitToProgram(lines.pop()); return { lines: lines.map(fitToProgram), rest, caret: rest.length }; }',
+      },
+      {
+        // a line break put in by the browser: all of the answer handed over, what is after the caret too
+        module: 'typing.js',
+        replace: 'browsersEdit',
+        by:
+          'function browsersEdit(raw, at, shown, running) { if (halfACharacter(raw)) return { wait: true }; ' +
+          "if (!running && raw !== '') return { clear: true }; if (hasLineBreak(raw)) return { typed: raw, kept: '' }; " +
+          'return { answer: fitToProgram(raw), caret: keptBefore(raw, at) }; }',
+      },
     ],
   },
   {
@@ -1241,8 +1284,21 @@ const scenarios = [
     // comes to the arithmetic the first break spoils.
     breakEngines: ['chromium', 'webkit'],
     breaks: [
-      ['current.slice(end)', 'current.slice(start)'],
-      ['if (/[\\ud800-\\udbff]$/.test(raw)) return;', 'if (/[\\ud800-\\udfff]/.test(raw)) return;'],
+      {
+        // the selection kept: what is pasted goes before it
+        module: 'typing.js',
+        replace: 'typedInto',
+        by:
+          'function typedInto(current, text, start, end) { const lines = linesOf(current.slice(0, start) + text + current.slice(start)); ' +
+          'const after = current.length - end; const rest = fitToProgram(lines.pop()); ' +
+          'return { lines: lines.map(fitToProgram), rest, caret: Math.max(0, rest.length - after) }; }',
+      },
+      // a character beyond 16 bits waited on for ever
+      {
+        module: 'typing.js',
+        replace: 'halfACharacter',
+        by: 'const halfACharacter = (text) => /[\\ud800-\\udfff]/.test(text);',
+      },
     ],
     separateBreaks: true,
   },
@@ -1281,8 +1337,13 @@ const scenarios = [
     },
     sizes: ['desktop', 'phone'],
     breaks: [
-      { replace: 'ringBell', by: "function ringBell() { screen.classList.add('bell'); }" }, // a bell that never ends
-      ['const scrollbackLines = 10000;', 'const scrollbackLines = 100;'],
+      // a bell that never ends
+      {
+        module: 'transcript.js',
+        replace: 'ringBell',
+        by: "function ringBell() { screen.classList.add('bell'); }",
+      },
+      { module: 'blocks.js', replace: 'scrollbackLines', by: 'const scrollbackLines = 100;' },
     ],
     separateBreaks: true,
   },
@@ -1316,7 +1377,14 @@ const scenarios = [
     // WebKit runs the program through every pasted answer before the key
     // that follows arrives, so there the run cannot be ended in mid-work.
     breakEngines: ['chromium', 'firefox'],
-    breaks: [['if (!this.abandoned) show(decodeOutput(bytes, ringBell));', 'show(decodeOutput(bytes));']],
+    breaks: [
+      {
+        // an abandoned run's output shown
+        module: 'run.js',
+        replace: 'written',
+        by: 'function written(run, bytes) { show(decodeOutput(bytes)); return bytes.length; }',
+      },
+    ],
   },
   {
     // What keeps the cost of a keystroke and of a pasted rocket flat after
@@ -1428,14 +1496,21 @@ const scenarios = [
     },
     sizes: ['desktop'],
     breaks: [
-      { replace: 'sealOpenBlock', by: 'function sealOpenBlock() {}' }, // nothing ever sealed
-      ['if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);', 'showPending();'],
-      { replace: 'dropOldest', by: 'function dropOldest() {}' }, // no scrollback
-      ['const scrollbackLines = 10000;', 'const scrollbackLines = 2000;'],
-      [
-        'const [oldest, lines] = transcript.sealed.shift();',
-        'const [oldest, lines] = transcript.sealed.pop();',
-      ],
+      // nothing ever sealed
+      { module: 'transcript.js', replace: 'sealOpenBlock', by: 'function sealOpenBlock() {}' },
+      // shown at every write, not once a frame
+      { module: 'transcript.js', replace: 'showSoon', by: 'function showSoon() { showPending(); }' },
+      // no scrollback
+      { module: 'transcript.js', replace: 'dropOldest', by: 'function dropOldest() {}' },
+      { module: 'blocks.js', replace: 'scrollbackLines', by: 'const scrollbackLines = 2000;' },
+      {
+        // the newest blocks dropped, not the oldest
+        module: 'transcript.js',
+        replace: 'dropOldest',
+        by:
+          'function dropOldest() { const count = oldestToDrop(transcript.sealed.map(([, lines]) => lines)); ' +
+          'for (const [block] of transcript.sealed.splice(transcript.sealed.length - count, count)) block.remove(); }',
+      },
     ],
     separateBreaks: true,
   },
@@ -1443,7 +1518,7 @@ const scenarios = [
     name: 'a page whose script was changed after it was built does not run it',
     // One byte of the page's script changed: its hash no longer matches the
     // one the content policy names.
-    page: (html) => html.replace('const linesPerBlock = 32;', 'const linesPerBlock = 33;'),
+    page: (html) => withScriptChanged(html, (script) => `${script} `),
     errorsExpected: true,
     async run(page) {
       await page.evaluate(
@@ -1500,8 +1575,21 @@ const scenarios = [
     },
     sizes: ['desktop', 'narrow'],
     breaks: [
-      ['compiled.catch(reportCannotStart);', ''],
-      ['.catch(reportCannotStart);\n', ';\n'],
+      // neither failure to compile nor failure to instantiate reported
+      {
+        module: 'run.js',
+        replace: 'compileModule',
+        by:
+          "function compileModule() { try { compiled = WebAssembly.compile(moduleBytes(document.getElementById('module').textContent.trim())); } " +
+          'catch (error) { compiled = Promise.reject(error); } }',
+      },
+      {
+        module: 'run.js',
+        replace: 'instantiate',
+        by:
+          'function instantiate(imports, receive) { compiled.then((module) => WebAssembly.instantiate(module, imports))' +
+          '.then((instance) => receive(instance)); return {}; }',
+      },
     ],
   },
 ];
@@ -1536,7 +1624,7 @@ async function served(text, use) {
 }
 
 async function runScenario(browser, scenario, html, sizeName, folder) {
-  const text = scenario.page ? scenario.page(html) : html;
+  const text = scenario.page ? await scenario.page(html) : html;
   if (scenario.http) {
     return served(text, (url, requests) => runScenarioAt(browser, scenario, url, sizeName, requests));
   }
@@ -1622,7 +1710,7 @@ async function main() {
         // The replacements make one break, or (separateBreaks) one each.
         const sets = scenario.separateBreaks ? scenario.breaks.map((change) => [change]) : [scenario.breaks];
         for (const changes of sets) {
-          const broken = breakPage(html, changes);
+          const broken = await breakPage(html, changes);
           const size = scenario.breakSize || (scenario.sizes || ['desktop'])[0];
           const which =
             `${engine} ${size}: ${scenario.name}` +

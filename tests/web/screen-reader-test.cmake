@@ -33,5 +33,5 @@ foreach(engine IN LISTS QUILLORA_ENGINES)
                    ${ORCA_EXECUTABLE} --breaks)
   set_tests_properties(web_screen_reader_${engine} PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "NODE_PATH=${npm_dir}/node_modules")
+    ENVIRONMENT "NODE_PATH=${npm_path}")
 endforeach()

@@ -242,11 +242,15 @@ const breaks = [
   // Orca drops an unmarked repeat only while it still remembers the last
   // live-region event, which it forgets at times of its own, so on a slow
   // machine the unmarked repeat is often heard anyway.)
-  ['the typed answer heard again', [['show(`${line}\\n`, false);', 'show(`${line}\\n`);']]],
+  [
+    'the typed answer heard again',
+    [{ module: 'run.js', replace: 'echo', by: 'function echo(text) { show(text); }' }],
+  ],
   [
     'the answer box not named after its question',
     [
       {
+        module: 'spoken.js',
         replace: 'nameAnswer',
         by: "function nameAnswer() { answer.setAttribute('aria-label', 'Your answer'); }",
       },

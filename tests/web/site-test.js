@@ -301,12 +301,25 @@ async function checkTwoCopies(browser, files) {
   }
 }
 
-// Each break is a list of [file, change]: a change as tests/web/breaks.js has them.
+// Each break is a list of [file, change]: a change as tests/web/breaks.js has
+// them. The worker's list of files, which the build writes into it, and the
+// manifest are data, changed as text.
 const breaks = [
-  ['no worker', [['index.html', { replace: 'keepForUseOffline', by: 'function keepForUseOffline() {}' }]]],
+  [
+    'no worker',
+    [
+      [
+        'index.html',
+        { module: 'offline.js', replace: 'keepForUseOffline', by: 'function keepForUseOffline() {}' },
+      ],
+    ],
+  ],
   ['index.html left out of what the worker keeps', [['service-worker.js', ['"index.html",', '']]]],
   ['a manifest without icons', [['manifest.webmanifest', ['"icons": [', '"icon": [']]], ['chromium']],
-  ['old caches kept', [['service-worker.js', ['await caches.delete(name)', 'void name']]]],
+  [
+    'old caches kept',
+    [['service-worker.js', { replace: 'dropOldCaches', by: 'async function dropOldCaches() {}' }]],
+  ],
   [
     "another copy's caches taken for old ones",
     [
@@ -319,17 +332,37 @@ const breaks = [
   ['the icons left out of what the worker keeps', [['service-worker.js', ['"icon-192.png",', '']]]],
   [
     "the 'cannot open' page sent as plain text",
-    [['service-worker.js', ["'text/html; charset=utf-8'", "'text/plain'"]]],
+    [
+      [
+        'service-worker.js',
+        {
+          replace: 'cannotOpenResponse',
+          by:
+            'function cannotOpenResponse() { ' +
+            "return new Response(cannotOpen, { status: 503, headers: { 'Content-Type': 'text/plain' } }); }",
+        },
+      ],
+    ],
   ],
   [
     'the network tried before what was kept',
-    [['service-worker.js', ['if (kept) return kept;', 'if (kept && !navigator.onLine) return kept;']]],
+    [
+      [
+        'service-worker.js',
+        {
+          replace: 'respond',
+          by:
+            'async function respond(request) { const kept = await keptFor(request); ' +
+            'if (kept && !navigator.onLine) return kept; return fromNetwork(request); }',
+        },
+      ],
+    ],
   ],
   // WebKitGTK's automation keeps no HTTP cache for a worker's requests to
   // fall into.
   [
     'the HTTP cache let in',
-    [['service-worker.js', ["new Request(file, { cache: 'reload' })", 'new Request(file)']]],
+    [['service-worker.js', { replace: 'fresh', by: 'const fresh = (file) => new Request(file);' }]],
     ['chromium', 'firefox'],
   ],
   [
@@ -337,10 +370,10 @@ const breaks = [
     [
       [
         'service-worker.js',
-        [
-          "await cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })));",
-          "await Promise.allSettled(files.map((file) => cache.add(new Request(file, { cache: 'reload' }))));",
-        ],
+        {
+          replace: 'keepRelease',
+          by: 'async function keepRelease(cache) { await Promise.allSettled(files.map((file) => cache.add(fresh(file)))); }',
+        },
       ],
     ],
   ],
@@ -396,14 +429,14 @@ async function main() {
       failures = await expectBreaksToFail(
         engine,
         breaks,
-        (changes) => {
+        async (changes) => {
           const broken = new Map(files);
           for (const [file, change] of changes) {
             const text = broken.get(file).toString();
             broken.set(
               file,
               Buffer.from(
-                file === 'index.html' ? breakPage(text, [change]) : breakText(text, [change], file),
+                file === 'index.html' ? await breakPage(text, [change]) : breakText(text, [change], file),
               ),
             );
           }

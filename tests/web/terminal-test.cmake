@@ -25,5 +25,5 @@ foreach(engine IN LISTS QUILLORA_ENGINES)
                    --sessions ${sessions_${engine}})
   set_tests_properties(web_terminal_${engine} PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "NODE_PATH=${npm_dir}/node_modules")
+    ENVIRONMENT "NODE_PATH=${npm_path}")
 endforeach()

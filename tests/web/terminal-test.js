@@ -31,7 +31,6 @@ const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const drivers = require('./page-drivers');
-const { pageParts } = require('../../web/page-script');
 const { startWatchedRun } = require('./watched-run');
 
 const SEED = 20261218;
@@ -208,9 +207,9 @@ function makeSession(random) {
 
 // A terminal set to Mac OS Roman sends each character as its byte there, '?'
 // where it has none: the page's own table, both ways.
-const charset = pageParts('macRoman', 'encode');
-const macRoman = charset.macRoman;
-const encode = (text) => charset.encode(text.normalize('NFC'));
+// (The page's modules are ES modules: main imports them.)
+let macRoman;
+let encode;
 
 const keyBytes = { Enter: [0x0d], Backspace: [0x7f], 'Control+d': [0x04], 'Control+c': [0x03] };
 
@@ -353,6 +352,9 @@ const describe = (steps) =>
   steps.map((step) => JSON.stringify(step.type ?? step.paste ?? step.press)).join(' ');
 
 async function main() {
+  const charset = await import('../../web/page/charset.js');
+  macRoman = charset.macRoman;
+  encode = (text) => charset.encode(text.normalize('NFC'));
   const random = makeRandom(SEED);
   const sessions = Array.from({ length: Math.max(sessionCount, (onlySession ?? -1) + 1) }, () =>
     makeSession(random),

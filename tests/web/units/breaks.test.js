@@ -4,79 +4,98 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const vm = require('vm');
-const { breakText, expectBreaksToFail } = require('../breaks');
+const { breakPage, breakText, expectBreaksToFail } = require('../breaks');
+const { bundlePage, inlined } = require('../../../web/bundle');
 
-// A page as the build makes it: the module's script, then the page's own,
-// whose files share one scope.
-const page = (body) =>
-  `<script>function other() { return 'module'; }</script>\n` +
-  `<script>'use strict';\n(() => {\n${body}\n})();\n</script>`;
-const run = (html) => {
+const run = (script) => {
   const calls = [];
-  for (const [, script] of html.matchAll(/<script>([^]*?)<\/script>/g)) vm.runInNewContext(script, { calls });
+  vm.runInNewContext(script, { calls });
   return calls;
 };
 
-test('a function replaced by name is the one every call finds, wherever it stands', () => {
-  const bodies = [
+test('a declaration replaced by name is the one every call finds, however it is written', () => {
+  const scripts = [
     'function named(x) { return x + 1; }\ncalls.push(named(1));',
-    // called before it is declared, in a later file, written otherwise
+    // called before it is declared, written otherwise
     'calls.push(named(1));\nfunction   named (\n    x,\n) {\n    const y = x;\n    return y + 1;\n}',
+    'const named = (x) => x + 1;\ncalls.push(named(1));',
   ];
-  for (const body of bodies) {
-    assert.deepStrictEqual(run(page(body)), [2]);
-    const broken = breakText(
-      page(body),
-      [{ replace: 'named', by: 'function named() { return 0; }' }],
-      'the page',
-    );
-    assert.deepStrictEqual(run(broken), [0], body);
+  for (const script of scripts) {
+    assert.deepStrictEqual(run(script), [2]);
+    const by = script.startsWith('const') ? 'const named = () => 0;' : 'function named() { return 0; }';
+    assert.deepStrictEqual(run(breakText(script, [{ replace: 'named', by }], 'the worker')), [0], script);
   }
 });
 
-test('in a plain script, as in a page, the replacement is the one called', () => {
-  const script = "'use strict';\ncalls.push(named());\nfunction named() { return 1; }\n";
-  const broken = breakText(
-    script,
-    [{ replace: 'named', by: 'function named() { return 0; }' }],
-    'the worker',
-  );
-  const calls = [];
-  vm.runInNewContext(broken, { calls });
-  assert.deepStrictEqual(calls, [0]);
-});
-
-test("added code runs last, in the page script's own scope", () => {
-  const body = "const mine = 'page';\ncalls.push(1);";
-  const broken = breakText(page(body), [{ add: 'calls.push(mine);' }], 'the page');
-  assert.deepStrictEqual(run(broken), [1, 'page']);
-});
-
-test('a break that names no function of the page, or one twice, fails at once', () => {
-  const twice = page('function named() {}\nfunction named() {}');
-  for (const [html, name] of [
-    [page('function named() {}'), 'renamed'],
-    [twice, 'named'],
-  ]) {
+test('a break that names no declaration, or one declared twice or only inside a function, fails at once', () => {
+  const cases = [
+    ['function named() {}', 'renamed'],
+    ['function named() {}\nfunction named() {}', 'named'],
+    ['function outer() { function named() {} }', 'named'],
+  ];
+  for (const [script, name] of cases) {
     assert.throws(
-      () => breakText(html, [{ replace: name, by: `function ${name}() {}` }], 'the page'),
+      () => breakText(script, [{ replace: name, by: `function ${name}() {}` }], 'the worker'),
       /once/,
     );
   }
   assert.throws(
-    () =>
-      breakText(page('function named() {}'), [{ replace: 'named', by: 'function other() {}' }], 'the page'),
+    () => breakText('function named() {}', [{ replace: 'named', by: 'function other() {}' }], 'the worker'),
     /declares another/,
   );
+});
+
+// A page as the build makes it, but for its markup: the page's own script.
+const pageWith = (script) => `<p class="x">markup</p><script>${inlined(script)}</script>`;
+
+test("a break of a page module is bundled into the page's script, and nothing else changes", async () => {
+  const { script } = await bundlePage();
+  const page = pageWith(script);
+  const broken = await breakPage(page, [
+    {
+      module: 'speech.js',
+      replace: 'differingFrom',
+      by: 'function differingFrom(last, text) { return text; }',
+    },
+    { module: 'page.js', add: 'window.addedByTheBreak = true;' },
+    ['<p class="x">', '<p class="y">'],
+  ]);
+  assert.notStrictEqual(broken, page);
+  assert.ok(broken.startsWith('<p class="y">markup</p><script>'));
+  assert.match(broken, /function differingFrom\(last, text\) \{\s*return text;\s*\}/);
+  assert.match(
+    broken,
+    /window\.addedByTheBreak = true;\s*\}\)\(\);\s*<\/script>$/,
+    'added last, inside the script',
+  );
+  assert.strictEqual(await breakPage(page, []), page, 'no break: the same page');
+});
+
+test('a break of the page fails at once when it cannot land as it says', async () => {
+  const { script } = await bundlePage();
+  const page = pageWith(script);
+  const cases = [
+    [[{ module: 'nowhere.js', replace: 'x', by: 'function x() {}' }], /no module nowhere\.js/],
+    [
+      [{ module: 'speech.js', replace: 'nothing', by: 'function nothing() {}' }],
+      /does not declare nothing once/,
+    ],
+    [[['function differingFrom', 'function other']], /not in the page's markup and styles once/], // text never changes the script
+  ];
+  for (const [changes, why] of cases) await assert.rejects(breakPage(page, changes), why);
+  await assert.rejects(breakPage(pageWith('stale();'), []), /no script bundled from web\/page\//);
 });
 
 test('text to replace is matched however the code is laid out, and only once', () => {
   const changes = [['if (a && b) go(a, b);', 'stop();']];
   for (const code of ['if (a && b) go(a, b);', 'if (\n  a &&\n  b\n)\n  go(\n    a,\n    b,\n  );']) {
-    assert.strictEqual(breakText(`x();\n${code}\n`, changes, 'the page'), 'x();\nstop();\n');
+    assert.strictEqual(breakText(`x();\n${code}\n`, changes, 'the markup'), 'x();\nstop();\n');
   }
-  assert.throws(() => breakText('if (a && b) go(a, b); if (a && b) go(a, b);', changes, 'the page'), /once/);
-  assert.throws(() => breakText('if (a || b) go(a, b);', changes, 'the page'), /once/);
+  assert.throws(
+    () => breakText('if (a && b) go(a, b); if (a && b) go(a, b);', changes, 'the markup'),
+    /once/,
+  );
+  assert.throws(() => breakText('if (a || b) go(a, b);', changes, 'the markup'), /once/);
 });
 
 test('only a check that fails counts as a break caught, never an error of the harness', async () => {

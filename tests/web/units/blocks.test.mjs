@@ -1,11 +1,8 @@
 // The first screen written into the page, taken as the program writes it;
-// and finished lines cut into blocks.
-'use strict';
-const test = require('node:test');
-const assert = require('node:assert');
-const { pageParts } = require('../../../web/page-script');
-
-const { takenAsWritten, blockPieces } = pageParts('takenAsWritten', 'blockPieces');
+// finished lines cut into blocks, and the oldest dropped past the scrollback.
+import test from 'node:test';
+import assert from 'node:assert';
+import { blockPieces, oldestToDrop, splitFinished, takenAsWritten } from '../../../web/page/blocks.js';
 
 test('what the program writes is taken as the first screen while it is the same', () => {
   const cases = [
@@ -50,4 +47,36 @@ test('finished lines are cut where a block fills, however many one frame brings'
       `a piece ends inside a line, ${why}`,
     );
   }
+});
+
+test('past the scrollback the oldest blocks go, and only as many as must', () => {
+  const cases = [
+    // [lines of each sealed block, oldest first; the scrollback; how many go]
+    [[], 10, 0],
+    [[4, 4], 10, 0],
+    [[4, 4, 2], 10, 0], // exactly full
+    [[4, 4, 4], 10, 1],
+    [[4, 4, 4], 4, 2],
+    [[1, 9, 4], 10, 2], // the oldest's one line is not enough
+    [[4, 1, 9], 10, 1],
+    [[9, 1, 4], 10, 1],
+    [Array(400).fill(32), 10000, 88],
+  ];
+  for (const [sealed, scrollback, gone] of cases) {
+    assert.strictEqual(
+      oldestToDrop(sealed, scrollback),
+      gone,
+      JSON.stringify([sealed.slice(0, 5), scrollback]),
+    );
+  }
+});
+
+test('a frame of output is its finished lines and the unfinished one after them', () => {
+  const cases = [
+    ['', ['', '']],
+    ['-> ', ['', '-> ']],
+    ['a\nb\n', ['a\nb\n', '']],
+    ['a\nb\n-> ', ['a\nb\n', '-> ']],
+  ];
+  for (const [text, parts] of cases) assert.deepStrictEqual(splitFinished(text), parts, JSON.stringify(text));
 });

@@ -1,16 +1,8 @@
 // Bytes and characters through Mac OS Roman, as the page hands them to the
 // program and shows what it writes.
-'use strict';
-const test = require('node:test');
-const assert = require('node:assert');
-const { pageParts } = require('../../../web/page-script');
-
-const { macRoman, encode, decodeOutput, fitToProgram } = pageParts(
-  'macRoman',
-  'encode',
-  'decodeOutput',
-  'fitToProgram',
-);
+import test from 'node:test';
+import assert from 'node:assert';
+import { decodeOutput, encode, fitToProgram, macRoman } from '../../../web/page/charset.js';
 
 test('every byte is one character, and back', () => {
   assert.strictEqual(macRoman.length, 256);

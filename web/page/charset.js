@@ -1,17 +1,16 @@
 // Bytes and characters, both ways through Mac OS Roman, the character set
 // the program's texts are written in: one byte, one character.
-'use strict';
 
 const byteValues = Uint8Array.from({ length: 256 }, (_, i) => i);
-const macRoman = new TextDecoder('macintosh').decode(byteValues);
+export const macRoman = new TextDecoder('macintosh').decode(byteValues);
 const byteOf = new Map([...macRoman].map((character, byte) => [character, byte]));
 // Each character's byte, '?' where Mac OS Roman has none.
-const encode = (text) => Array.from(text, (character) => byteOf.get(character) ?? 0x3f);
+export const encode = (text) => Array.from(text, (character) => byteOf.get(character) ?? 0x3f);
 
 // The program's output as the screen shows it: its bytes as characters, no
 // control character but the line feed and the tab; the bell rings
 // (ringBell is called) instead.
-function decodeOutput(bytes, ringBell = () => {}) {
+export function decodeOutput(bytes, ringBell = () => {}) {
   let text = '';
   for (const byte of bytes) {
     if (byte === 0x07) {
@@ -23,17 +22,19 @@ function decodeOutput(bytes, ringBell = () => {}) {
   return text;
 }
 
+// Whether a typed character reaches the program. A tab that arrives as text
+// (pasted, dropped, committed) is handed over as a terminal hands it over;
+// the other control characters a terminal would act on or drop, and DEL,
+// never reach the program. (The Tab key itself moves the focus on: it is
+// never typed.)
+export const reachesProgram = (character) => (character >= ' ' || character === '\t') && character !== '\x7f';
+
 // Text as the program can be given it: composed first (e with a combining
-// accent is é), and '?' where Mac OS Roman has no byte for a character. A
-// tab that arrives as text (pasted, dropped, committed) is handed over as a
-// terminal hands it over; the other control characters a terminal would act
-// on or drop, and DEL, never reach the program. (The Tab key itself moves
-// the focus on: it is never typed.)
-function fitToProgram(text) {
+// accent is é), and '?' where Mac OS Roman has no byte for a character.
+export function fitToProgram(text) {
   let result = '';
   for (const character of text.normalize('NFC')) {
-    if ((character < ' ' && character !== '\t') || character === '\x7f') continue;
-    result += byteOf.has(character) ? character : '?';
+    if (reachesProgram(character)) result += byteOf.has(character) ? character : '?';
   }
   return result;
 }

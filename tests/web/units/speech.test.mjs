@@ -1,10 +1,8 @@
-// The answer box's name, from what the screen shows before it.
-'use strict';
-const test = require('node:test');
-const assert = require('node:assert');
-const { pageParts } = require('../../../web/page-script');
-
-const { answerName } = pageParts('answerName');
+// The answer box's name, from what the screen shows before it; a line said
+// again told apart.
+import test from 'node:test';
+import assert from 'node:assert';
+import { answerName, differingFrom } from '../../../web/page/speech.js';
 
 test('the answer box is named after the question it answers', () => {
   const cases = [
@@ -24,7 +22,6 @@ test('the answer box is named after the question it answers', () => {
 });
 
 test('a question asked again and again is told apart from the last each time', () => {
-  const { differingFrom } = pageParts('differingFrom');
   const question = "Do you want an X-form or circular 'chute?(x/c) -> ";
   let last = null;
   for (let time = 1; time <= 5; time++) {

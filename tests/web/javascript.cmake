@@ -1,0 +1,36 @@
+# The JavaScript held to its formatter (Prettier, .prettierrc.json) and its
+# linter (ESLint, eslint.config.cjs), as the C++ is to clang-format, at the
+# versions the lock file pins; and the page's decisions, the modules of plain
+# values under web/page/, tested in node (tests/web/units). None of them needs
+# the WebAssembly toolchain.
+find_program(NODE_EXECUTABLE node)
+find_program(NPM_EXECUTABLE npm)
+if(NOT NODE_EXECUTABLE OR NOT NPM_EXECUTABLE)
+  quillora_leave_out("The JavaScript's format, lint and unit tests are not run: they need "
+                     "node and npm (nodejs, npm)")
+  return()
+endif()
+# The page's bundler too: the unit tests of the breaks bundle the page.
+include(${PROJECT_SOURCE_DIR}/cmake/npm.cmake)
+quillora_npm_packages(page ${PROJECT_SOURCE_DIR}/web)
+include(${CMAKE_CURRENT_LIST_DIR}/packages.cmake)
+
+add_test(NAME javascript_units COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/units/)
+set_tests_properties(javascript_units PROPERTIES ENVIRONMENT "NODE_PATH=${npm_path}")
+set(javascript web/*.js web/page/*.js tests/web/*.js tests/web/units/*.js tests/web/units/*.mjs bench/*.js
+               eslint.config.cjs)
+add_test(NAME javascript_format
+         COMMAND ${test_modules}/.bin/prettier --check ${javascript}
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+add_test(NAME javascript_lint
+         COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${npm_path}
+                 ${test_modules}/.bin/eslint --max-warnings 0 ${javascript}
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+set_tests_properties(javascript_units javascript_format javascript_lint PROPERTIES TIMEOUT 120)
+
+# The picture of the page's modules in doc/page.md is drawn from their imports
+# as they are now.
+add_test(NAME page_module_picture
+         COMMAND ${NODE_EXECUTABLE} ${PROJECT_SOURCE_DIR}/web/module-picture.js --check
+                 ${PROJECT_SOURCE_DIR}/doc/page.md)
+set_tests_properties(page_module_picture PROPERTIES TIMEOUT 60 ENVIRONMENT "NODE_PATH=${npm_path}")

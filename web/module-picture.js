@@ -1,0 +1,52 @@
+// A picture of the page's modules, drawn from their imports: which module uses
+// which, as a Mermaid graph (GitHub and most Markdown viewers draw it).
+// doc/page.md holds it between its markers; with --check DOC, says whether
+// the picture there is this one. Usage: node module-picture.js [--check DOC]
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const esbuild = require('esbuild');
+const { pageDir } = require('./bundle');
+
+async function picture() {
+  const result = await esbuild.build({
+    absWorkingDir: pageDir,
+    entryPoints: ['page.js'],
+    bundle: true,
+    metafile: true,
+    write: false,
+    logLevel: 'silent',
+  });
+  const lines = ['```mermaid', 'graph TD'];
+  // A node's id has no hyphen, which Mermaid would read as an edge.
+  const node = (file) => `${path.basename(file, '.js').replace(/-/g, '_')}["${path.basename(file)}"]`;
+  for (const [file, { imports }] of Object.entries(result.metafile.inputs).sort()) {
+    for (const imported of imports.map((each) => each.path).sort()) {
+      lines.push(`  ${node(file)} --> ${node(imported)}`);
+    }
+  }
+  lines.push('```');
+  return `${lines.join('\n')}\n`;
+}
+
+const begin = '<!-- modules: drawn by web/module-picture.js -->\n';
+const end = '<!-- end of modules -->';
+
+picture().then((drawn) => {
+  const at = process.argv.indexOf('--check');
+  if (at < 0) {
+    process.stdout.write(drawn);
+    return;
+  }
+  const doc = process.argv[at + 1];
+  const text = fs.readFileSync(doc, 'utf8');
+  const start = text.indexOf(begin);
+  const stop = text.indexOf(end, start);
+  if (start < 0 || stop < 0) throw new Error(`${doc} has no picture of the modules between its markers`);
+  if (text.slice(start + begin.length, stop) !== drawn) {
+    console.error(`${doc}: the picture of the modules is not their imports as they are now. Draw it again:`);
+    console.error(`node web/module-picture.js, between the markers\n${drawn}`);
+    process.exit(1);
+  }
+  console.log(`${doc}: the picture of the modules is current`);
+});

@@ -1,0 +1,42 @@
+// The answer box: its text and its caret, as the browser edits them.
+import { answer } from './elements.js';
+
+// The caret's place in the answer, as offsets into its text.
+export function caretOffsets() {
+  const selection = getSelection();
+  const end = answer.textContent.length;
+  if (!selection.rangeCount || !answer.contains(selection.anchorNode)) return [end, end];
+  const range = selection.getRangeAt(0);
+  const before = document.createRange();
+  before.selectNodeContents(answer);
+  before.setEnd(range.startContainer, range.startOffset);
+  const start = before.toString().length;
+  return [start, start + range.toString().length];
+}
+
+// The answer's text as typed: an engine may keep a line break as <br>, and
+// Firefox keeps a <br> at the end of its own, to hold the caret.
+export function readAnswer() {
+  let text = '';
+  for (const node of answer.childNodes) {
+    if (node.nodeType === Node.TEXT_NODE) text += node.data;
+    else if (node.nodeName !== 'BR') text += `${node.textContent}\n`;
+    else if (node !== answer.lastChild) text += '\n';
+  }
+  return text;
+}
+
+export function setAnswer(text, at = text.length) {
+  if (answer.textContent !== text || answer.firstElementChild) answer.textContent = text;
+  if (document.activeElement !== answer) return;
+  const node = answer.firstChild;
+  if (node) getSelection().collapse(node, Math.min(at, text.length));
+  else getSelection().collapse(answer, 0);
+}
+
+// A tap anywhere on the screen gives the answer the keyboard (which opens a
+// phone's), unless it is selecting text to copy.
+export function giveAnswerTheKeyboard() {
+  answer.focus();
+  setAnswer(answer.textContent); // the caret at the end of the answer
+}
