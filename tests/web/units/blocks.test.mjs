@@ -2,7 +2,15 @@
 // finished lines cut into blocks, and the oldest dropped past the scrollback.
 import test from 'node:test';
 import assert from 'node:assert';
-import { blockPieces, oldestToDrop, splitFinished, takenAsWritten } from '../../../web/page/blocks.js';
+import {
+  blockPieces,
+  isFull,
+  lineCount,
+  linesPerBlock,
+  oldestToDrop,
+  splitFinished,
+  takenAsWritten,
+} from '../../../web/page/blocks.js';
 
 test('what the program writes is taken as the first screen while it is the same', () => {
   const cases = [
@@ -79,4 +87,22 @@ test('a frame of output is its finished lines and the unfinished one after them'
     ['a\nb\n-> ', ['a\nb\n', '-> ']],
   ];
   for (const [text, parts] of cases) assert.deepStrictEqual(splitFinished(text), parts, JSON.stringify(text));
+});
+
+test('a block is full at its lines, not a line before or after', () => {
+  assert.strictEqual(isFull(linesPerBlock - 1), false);
+  assert.strictEqual(isFull(linesPerBlock), true);
+  assert.strictEqual(isFull(linesPerBlock + 1), true, 'an open block already over');
+});
+
+test("a text's lines are its line breaks: an unfinished line is not yet one", () => {
+  const cases = [
+    ['', 0],
+    ['-> ', 0],
+    ['a\n', 1],
+    ['a\nb', 1],
+    ['\n\n', 2],
+    ['Banner\n\n\n(x/c) -> ', 3],
+  ];
+  for (const [text, lines] of cases) assert.strictEqual(lineCount(text), lines, JSON.stringify(text));
 });

@@ -30,6 +30,7 @@ test('output shows printing characters, line feeds and tabs; the bell rings', ()
     [[0x41, 0x09, 0x42], 'A\tB', 0],
     [[0x07, 0x41, 0x07], 'A', 2],
     [[0x0d, 0x00, 0x1b, 0x08, 0x41], 'A', 0],
+    [[0x34, 0x20, 0x30], '4 0', 0], // a blank is shown
     [[0xaa, 0x8e], '™é', 0],
     [[0x7f], '\x7f', 0], // DEL is a printing byte of Mac OS Roman: shown as it is
   ];
@@ -52,6 +53,7 @@ test('typed text is fitted to what the program can be given', () => {
     ['\u{1F680}', '?'], // beyond 16 bits: one ?, not two
     ['a\u{1F680}b', 'a?b'],
     ['1\t2', '1\t2'], // a tab as a terminal hands it over
+    ['4 0', '4 0'], // a blank reaches it
     ['\x01\x03\x1b4\x7f', '4'], // other controls and DEL never reach it
     ['\u2028', '?'],
     ['', ''],

@@ -25,9 +25,9 @@ test('a place the screen is scrolled to is judged once: followed only at the end
     [{ follow: false, seen: 300 }, end, { follow: true, seen: 600 }], // back at the end
     [
       { follow: false, seen: 300 },
-      { ...end, top: 599 },
-      { follow: true, seen: 599 },
-    ], // within 2 px of it
+      { ...end, top: 598 },
+      { follow: true, seen: 598 },
+    ], // 2 px short of it: at the end still
     [
       { follow: false, seen: 300 },
       { ...end, top: 597 },

@@ -16,6 +16,17 @@ test('the answer box is named after the question it answers', () => {
     ],
     ['No question here\n(y/n) -> ', '(y/n) ->'],
     ['The end of a line\n', ''],
+    // the question nearest the prompt, up to its question mark
+    ['First?\nSecond?\n(y/n) -> ', 'Second? (y/n) ->'],
+    [
+      'Calculate a parachute size for another rocket?(y/n) -> x\n(y/n) -> ',
+      'Calculate a parachute size for another rocket? (y/n) ->',
+    ],
+    // a prompt that says its own question stands alone
+    [
+      "Do you want an X-form or circular 'chute?(x/c) -> c\nDo you want a drogue 'chute? (y/n) -> ",
+      "Do you want a drogue 'chute? (y/n) ->",
+    ],
     ['', ''],
   ];
   for (const [shown, name] of cases) assert.strictEqual(answerName(shown), name, JSON.stringify(shown));

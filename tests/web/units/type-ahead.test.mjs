@@ -16,6 +16,7 @@ test('lines are read as typed, in pieces as small as the reads, and a read waits
   assert.strictEqual(read(ahead, 3), null);
   enterLine(ahead, 'é™');
   assert.deepStrictEqual(got(read(ahead, 10)), [0x8e, 0xaa, 0x0a], 'as Mac OS Roman');
+  assert.strictEqual(ahead.answered, false, 'no pause yet: nothing read answers it');
 });
 
 test('Ctrl-D hands over the line so far, or on an empty line ends input once', () => {
