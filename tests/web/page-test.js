@@ -12,12 +12,15 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
+const http = require('http');
+const { fileURLToPath } = require('url');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const drivers = require('./page-drivers');
 const { breakPage, describeChange, withScriptChanged } = require('./breaks');
 const golden = require('./golden');
+const { currentRunText } = require('./current-run');
 const { startWatchedRun } = require('./watched-run');
 const { pollUntil } = require('./poll');
 const { Host } = require('./static-host');
@@ -54,7 +57,8 @@ const macRoman = (text) => Array.from(Buffer.from(text, 'latin1')); // ASCII her
 const bytes = (...parts) => parts.flatMap((part) => (typeof part === 'string' ? macRoman(part) : part));
 
 // What the screen shows: the program's output and the answer being typed.
-const screenText = (page) => page.evaluate(() => document.getElementById('screen').textContent);
+// What the current run shows (earlier runs stay above it).
+const screenText = (page) => page.evaluate(currentRunText);
 
 // The answer's text, and the caret's offset in it where the answer is one
 // text node and the selection a caret in it (null otherwise).
@@ -128,11 +132,8 @@ async function freshRun(page) {
   await waitFor(page, prompts.kind);
   await startWatchedRun(page);
   await pollUntil(
-    () =>
-      page.evaluate(
-        (prompt) => window.runs === 1 && document.getElementById('screen').textContent.endsWith(prompt),
-        prompts.kind,
-      ),
+    async () =>
+      (await page.evaluate(() => window.runs)) === 1 && (await screenText(page)).endsWith(prompts.kind),
     {
       timeout: patience,
       interval: 30,
@@ -505,7 +506,7 @@ const scenarios = [
     ],
   },
   {
-    name: 'Tab leaves the console; New run works from the keyboard (Enter and Space)',
+    name: 'Tab goes from the answer to New run and Shift+Tab back; New run works from the keyboard (Enter and Space)',
     async run(page) {
       await freshRun(page);
       const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
@@ -513,8 +514,15 @@ const scenarios = [
         await page.click('#screen');
         assert.strictEqual(await focused(), 'answer', 'a tap on the screen does not reach the answer');
         await answer(page, 'x', prompts.drogue);
+        await page.press('Tab');
+        assert.strictEqual(await focused(), 'new-run', 'Tab from the answer did not reach New run');
         await page.press('Shift+Tab');
-        assert.strictEqual(await focused(), 'new-run', 'Shift+Tab did not reach New run');
+        assert.strictEqual(
+          await focused(),
+          'answer',
+          'Shift+Tab from New run did not come back to the answer',
+        );
+        await page.press('Tab');
         await page.press(key);
         await waitFor(
           page,
@@ -523,18 +531,253 @@ const scenarios = [
         );
       }
       // Last: once focus has left the page, a headless Firefox does not give
-      // it back to a click.
+      // it back to a click. Tab from New run is the browser's: where it goes
+      // next (out of the page, round to its start, or nowhere, as Chromium
+      // does at a phone's size) the page does not hold it back.
+      await page.evaluate(() => {
+        window.tabHeld = null;
+        window.addEventListener('keydown', (event) => {
+          if (event.key === 'Tab') window.tabHeld = event.defaultPrevented;
+        });
+      });
       await page.click('#screen');
       await page.press('Tab');
-      assert.notStrictEqual(await focused(), 'answer', 'Tab kept the focus in the console');
+      await page.press('Tab');
+      assert.strictEqual(await page.evaluate(() => window.tabHeld), false, 'Tab from New run was held back');
     },
-    // Tab kept in the answer box.
     breaks: [
       {
+        // Tab kept in the answer box
         module: 'page.js',
         add: "answer.addEventListener('keydown', (event) => { if (event.key === 'Tab') event.preventDefault(); });",
       },
+      // New run out of the Tab order
+      ['<button id="new-run" type="button">', '<button id="new-run" type="button" tabindex="-1">'],
     ],
+    separateBreaks: true,
+  },
+  {
+    name: 'typed before the program has come, the answers are kept and handed over as if typed after each question',
+    engines: ['chromium', 'firefox'],
+    why: "WebKit's WebDriver waits for a page to load before it types",
+    async run(page, browser) {
+      // The same answers typed as the program asks them: what the screen must read.
+      await answer(page, 'c', prompts.drogue);
+      await answer(page, 'y', prompts.weight);
+      const typedLater = await screenText(page);
+      // The page served with a stall right after its first screen: the
+      // page's script and the program come only once the answers are typed.
+      const text = fs.readFileSync(fileURLToPath(await page.evaluate(() => location.href)), 'utf8');
+      const cut = text.indexOf('</div>', text.indexOf('<div id="screen">')) + '</div>'.length;
+      let release;
+      const released = new Promise((resolve) => {
+        release = resolve;
+      });
+      const server = http.createServer(async (request, response) => {
+        response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
+        response.write(text.slice(0, cut));
+        await released;
+        response.end(text.slice(cut));
+      });
+      await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+      const early = await browser.browser.newPage();
+      try {
+        const loading = early.goto(`http://127.0.0.1:${server.address().port}/quillora.html`).catch(() => {});
+        await pollUntil(
+          () => early.evaluate(() => document.activeElement === document.getElementById('answer')),
+          {
+            timeout: patience,
+            interval: 30,
+            what: 'the answer box to have the keyboard from the first screen on',
+          },
+        );
+        assert.strictEqual(
+          await early.evaluate(() => document.scripts.length),
+          0,
+          'the script came before the stall',
+        );
+        for (const keys of ['c', 'y']) {
+          await early.keyboard.type(keys);
+          await early.keyboard.press('Enter');
+        }
+        release();
+        await loading;
+        const shown = await pollUntil(
+          async () => {
+            const now = await early.evaluate(currentRunText);
+            return now.endsWith(prompts.weight) && now;
+          },
+          {
+            timeout: patience,
+            interval: 30,
+            failure: async () =>
+              `the early answers did not reach the weight:\n${await early.evaluate(currentRunText)}`,
+          },
+        );
+        assert.strictEqual(
+          shown,
+          typedLater,
+          'the screen reads otherwise than for the same answers typed later',
+        );
+      } finally {
+        release();
+        await early.close();
+        server.closeAllConnections();
+        await new Promise((resolve) => server.close(resolve));
+      }
+    },
+    sizes: ['desktop'],
+    breaks: [
+      // what was typed early never handed over
+      {
+        module: 'editing.js',
+        replace: 'earlyLine',
+        by: 'function earlyLine() { early = false; return null; }',
+      },
+      // the answer box without the keyboard until the script comes
+      ['enterkeyhint="send" autofocus>', 'enterkeyhint="send">'],
+    ],
+    separateBreaks: true,
+  },
+  {
+    name: 'at every prompt and at the pause the answer box has a line of its own height, inside the screen',
+    async run(page) {
+      await freshRun(page);
+      const box = () =>
+        page.evaluate(() => {
+          const answer = document.getElementById('answer').getBoundingClientRect();
+          const screen = document.getElementById('screen');
+          const visible = screen.getBoundingClientRect();
+          return {
+            answer: answer.toJSON(),
+            screen: visible.toJSON(),
+            line: parseFloat(getComputedStyle(screen).lineHeight),
+          };
+        });
+      const check = async (where) => {
+        const at = await box();
+        const why = `${where}: ${JSON.stringify(at)}`;
+        assert.ok(at.answer.height >= 0.8 * at.line, `the answer box has no line's height, ${why}`);
+        assert.ok(inside(at.answer, at.screen), `the answer box is outside the screen, ${why}`);
+      };
+      await check('the first question');
+      for (const [keys, next] of [
+        ['c', prompts.drogue],
+        ['y', prompts.weight],
+        ['40', prompts.note],
+        ['n', prompts.another],
+        ['n', prompts.pause],
+      ]) {
+        await answer(page, keys, next);
+        // The pause's line is written with the pause: its answer's line is the one after it.
+        if (next === prompts.pause)
+          await pollUntil(() => page.evaluate(() => window.waiting), { timeout: patience });
+        await check(`after ${keys}`);
+      }
+    },
+    sizes: ['desktop', 'phone'],
+    breaks: [
+      [
+        '#answer:empty::before { content: ""; display: inline-block; height: 1.3em; vertical-align: top; }',
+        '',
+      ],
+    ],
+  },
+  {
+    name: 'runs follow each other on one screen, each marked where it begins, whatever starts it',
+    async run(page) {
+      await freshRun(page);
+      const whole = () => page.evaluate(() => document.getElementById('screen').textContent);
+      const marks = () =>
+        page.evaluate(() =>
+          [...document.querySelectorAll('#screen .run-start')].map((mark) => [
+            mark.getAttribute('role'),
+            mark.getAttribute('aria-label'),
+            mark.textContent,
+          ]),
+        );
+      // A rocket to the pause, and the Enter the page asks for there.
+      await circular40(page);
+      await answer(page, 'n', prompts.another);
+      await answer(page, 'n', prompts.pause);
+      await page.press('Enter');
+      await waitFor(page, (s) => s.endsWith(prompts.kind) && !s.includes(resultLine), 'the next run');
+      const afterPause = await whole();
+      assert.ok(afterPause.includes(resultLine), `Enter at the pause wiped the result:\n${afterPause}`);
+      assert.ok(afterPause.includes(prompts.pause), `the pause's line went:\n${afterPause}`);
+      // New run in the middle of a run; then Ctrl-C and Enter.
+      await answer(page, 'x', prompts.drogue);
+      await page.click('#new-run');
+      await waitFor(
+        page,
+        (s) => s.endsWith(prompts.kind) && !s.includes(prompts.drogue),
+        'a run from New run',
+      );
+      await page.click('#screen');
+      await page.type('c');
+      await page.press('Control+c');
+      await waitFor(page, prompts.ended, 'the run ended by Ctrl-C');
+      await page.press('Enter');
+      await waitFor(page, (s) => s.endsWith(prompts.kind) && !s.includes('^C'), 'a run after Ctrl-C');
+      const all = await whole();
+      assert.ok(
+        all.includes(resultLine) && all.includes(`${prompts.drogue}`) && all.includes('(x/c) -> c^C'),
+        `an earlier run's output went:\n${all}`,
+      );
+      // The first run (the page's own), the watched one, and three more.
+      assert.deepStrictEqual(
+        await marks(),
+        [2, 3, 4, 5].map((run) => ['separator', `Run ${run}`, '']),
+        'each run after the first is marked where it begins, with no text on the screen',
+      );
+    },
+    sizes: ['desktop', 'phone'],
+    breaks: [
+      {
+        // each run on an empty screen
+        module: 'transcript.js',
+        replace: 'beginRun',
+        by:
+          'function beginRun() { cancelAnimationFrame(transcript.frame); ' +
+          "Object.assign(transcript, { pending: '', unheard: '', frame: 0, open: null, openLines: 0, sealed: [], unwritten: '' }); " +
+          'output.replaceChildren(); followAgain(); }',
+      },
+    ],
+  },
+  {
+    name: 'with scripts off the page explains itself, and asks for no key or tap',
+    engines: ['chromium'],
+    why: 'only Chromium turns scripts off for one page from the test',
+    async run(page, browser) {
+      const url = await page.evaluate(() => location.href);
+      const raw = await browser.browser.newPage();
+      try {
+        await raw.setJavaScriptEnabled(false);
+        await raw.goto(url);
+        const shown = await raw.evaluate(() => {
+          const visible = (selector) => {
+            const element = document.querySelector(selector);
+            return !!element && element.getClientRects().length > 0;
+          };
+          return {
+            heading: visible('h1'),
+            explained: visible('.trouble'),
+            screen: visible('#screen'),
+            newRun: visible('#new-run'),
+            text: document.body.innerText,
+          };
+        });
+        const why = JSON.stringify(shown);
+        assert.ok(shown.heading && shown.explained, `the heading or the explanation is not shown: ${why}`);
+        assert.ok(!shown.screen, `an empty screen is shown: ${why}`);
+        assert.ok(!shown.newRun, `New run is shown: ${why}`);
+        assert.ok(!/press Enter|Send/.test(shown.text), `the page asks for a key: ${why}`);
+      } finally {
+        await raw.close();
+      }
+    },
+    sizes: ['desktop'],
+    breaks: [['#screen, #new-run, #how .keys { display: none; }', '#output { display: none; }']],
   },
   {
     name: 'after every answer the answer box and New run are in view, and the page itself never scrolls',
@@ -542,10 +785,14 @@ const scenarios = [
       await freshRun(page);
       // Enough rockets to seal several blocks of the transcript, each answer
       // waited for and then looked at: in view within a few frames, and
-      // staying there with nothing typed.
+      // staying there with nothing typed. Emptying a long answer moves the
+      // screen back a row, which a browser may report after the output it
+      // brings.
       const session = [];
       for (let i = 0; i < 8; i++)
         session.push(
+          // refused, and long enough to wrap onto a row of its own at a phone's width
+          ['q'.repeat(60), '(x/c) -> '],
           ['c', prompts.drogue],
           ['n', prompts.weight],
           [String(20 + i), prompts.note],
@@ -974,13 +1221,15 @@ const scenarios = [
         const header = document.querySelector('header').getBoundingClientRect();
         const how = getComputedStyle(document.getElementById('how'));
         return {
-          header: header.bottom,
+          header: header.bottom + scrollY, // as laid out, however the page has scrolled
           view: innerHeight,
+          pageScrolls: document.scrollingElement.scrollHeight > innerHeight + 1,
           how: how.display,
           screen: document.getElementById('screen').getBoundingClientRect().height,
         };
       });
       assert.ok(layout.header <= layout.view / 4, `the header takes ${layout.header} of ${layout.view} px`);
+      assert.ok(!layout.pageScrolls, 'the page itself scrolls');
       assert.notStrictEqual(layout.how, 'none', 'the instructions are gone for screen readers too');
       await answer(page, 'x', prompts.drogue);
     },
@@ -1434,7 +1683,8 @@ const scenarios = [
       const shape = () =>
         page.evaluate(() => {
           const output = document.getElementById('output');
-          const blocks = [...output.children];
+          // (A run's mark is none of them: it holds no lines.)
+          const blocks = [...output.children].filter((block) => !block.classList.contains('run-start'));
           const sealed = blocks.filter((block) => block.classList.contains('lines'));
           const style = sealed.length ? getComputedStyle(sealed[0]) : null;
           const lines = (block) => block.textContent.split('\n').length - 1;

@@ -179,16 +179,17 @@ async function hearSession(pageFile, home) {
     keys('windowfocus', '--sync', window);
 
     // Away from the answer box and back: the box says what it asks. (The
-    // page puts the keyboard on New run itself: where a browser's window
-    // first puts it varies with how fast the browser came up.)
+    // page puts the keyboard on New run, after the screen, itself: where a
+    // browser's window first puts it varies with how fast the browser came
+    // up.)
     await page.evaluate(() => document.getElementById('new-run').focus());
     await orca.quiet((said) => said.some((text) => text.includes('New run')));
     let before = orca.said().length;
-    keys('key', 'Tab');
+    keys('key', 'shift+Tab');
     let said = (await orca.quiet((all) => all.length > before)).slice(before);
     assert.ok(
       said.some((text) => text.includes("Do you want an X-form or circular 'chute?(x/c) ->")),
-      `Tab into the answer box did not say its question; Orca said:\n${said.join('\n')}`,
+      `Shift+Tab into the answer box did not say its question; Orca said:\n${said.join('\n')}`,
     );
 
     // A refused answer twice (the question is heard again each time), then

@@ -15,6 +15,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const drivers = require('./page-drivers');
 const { breakPage, breakText, expectBreaksToFail } = require('./breaks');
+const { currentRunText } = require('./current-run');
 const { Host, readSite } = require('./static-host');
 const golden = require('./golden');
 const { pollUntil } = require('./poll');
@@ -73,14 +74,12 @@ async function runSession(page) {
   await until(page, () => document.getElementById('new-run') !== null, 'the app, with its New run button');
   await page.click('#new-run');
   for (const [asked, line] of golden.answers.entries()) {
-    await until(
-      page,
-      (count) => {
-        const text = document.getElementById('screen').textContent;
-        return text.endsWith('-> ') && text.split('-> ').length === count + 2;
+    await pollUntil(
+      async () => {
+        const text = await page.evaluate(currentRunText);
+        return text.endsWith('-> ') && text.split('-> ').length === asked + 2;
       },
-      `prompt ${asked + 1}`,
-      asked,
+      { timeout: patience, interval: 100, what: `prompt ${asked + 1}` },
     );
     await typeLine(page, line);
   }

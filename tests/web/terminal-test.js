@@ -31,6 +31,7 @@ const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const drivers = require('./page-drivers');
+const { currentRunText } = require('./current-run');
 const { startWatchedRun } = require('./watched-run');
 
 const SEED = 20261218;
@@ -304,14 +305,14 @@ const tidyLines = (lines) => {
 async function settlePage(page, readsBefore, handsOver) {
   const deadline = Date.now() + 30000;
   for (;;) {
-    const settled = await page.evaluate(
-      (before, handing) => {
-        const ended = document.getElementById('screen').textContent.includes('[Run ended:');
-        return ended || (window.runs === 1 && window.waiting && (!handing || window.readsBegun > before));
-      },
-      readsBefore,
-      handsOver,
-    );
+    const ended = (await page.evaluate(currentRunText)).includes('[Run ended:');
+    const settled =
+      ended ||
+      (await page.evaluate(
+        (before, handing) => window.runs === 1 && window.waiting && (!handing || window.readsBegun > before),
+        readsBefore,
+        handsOver,
+      ));
     if (settled) {
       // What the program wrote shows at the next frame.
       await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
@@ -340,10 +341,7 @@ async function runOnPage(page, steps) {
     }
     await settlePage(page, before, handsOver);
   }
-  return page.evaluate(() => ({
-    screen: document.getElementById('screen').textContent,
-    handed: window.handed,
-  }));
+  return { screen: await page.evaluate(currentRunText), handed: await page.evaluate(() => window.handed) };
 }
 
 // ---- Both ----

@@ -26,8 +26,12 @@ export function readAnswer() {
   return text;
 }
 
+// The answer becomes one text node (or none), so that the caret's offset is
+// one into its text.
 export function setAnswer(text, at = text.length) {
-  if (answer.textContent !== text || answer.firstElementChild) answer.textContent = text;
+  if (answer.textContent !== text || answer.childNodes.length > 1 || answer.firstElementChild) {
+    answer.textContent = text;
+  }
   if (document.activeElement !== answer) return;
   const node = answer.firstChild;
   if (node) getSelection().collapse(node, Math.min(at, text.length));

@@ -5,14 +5,57 @@ import { caretOffsets, readAnswer, setAnswer } from './answer-box.js';
 import { fitToProgram } from './charset.js';
 import { answer } from './elements.js';
 import { answerKey } from './keys.js';
-import { newRun, offerNewRun, run } from './run.js';
+import { newRun, offerNewRun, run, takeEarlyLinesFrom } from './run.js';
 import { followAgain, show } from './transcript.js';
-import { browsersEdit, editedText, hasLineBreak, typedInto } from './typing.js';
+import {
+  browsersEdit,
+  editedText,
+  firstLine,
+  hasLineBreak,
+  typedEarly,
+  typedInto,
+  withoutCaretHolder,
+} from './typing.js';
+
+// What is typed before the program first asks (the page shows its first
+// question before the program has even loaded) stays in the answer, line
+// breaks and all; each read the program makes then takes its next line, so
+// that the screen reads as it does for the same answers typed after each
+// question. Once the program asks with no whole line waiting, the answer is
+// the one being typed, as at any prompt.
+let early = true;
+function earlyLine() {
+  const split = early ? firstLine(answer.textContent) : null;
+  if (!split) {
+    early = false;
+    return null;
+  }
+  const [at] = caretOffsets();
+  setAnswer(split[1], Math.max(0, at - split[0].length - 1));
+  return split[0];
+}
+takeEarlyLinesFrom({
+  next: earlyLine,
+  end: () => {
+    early = false;
+  },
+});
+
+// What the browser itself put into the answer before the page's script ran.
+export function takeEarlyTyping() {
+  const raw = withoutCaretHolder(readAnswer());
+  if (raw !== '') setAnswer(typedEarly('', raw, 0, 0).answer);
+}
 
 // Takes typed or pasted text into the answer, with any line breaks in it
 // taken as Enter.
 function takeTyped(text, [start, end] = caretOffsets()) {
   followAgain();
+  if (early) {
+    const kept = typedEarly(answer.textContent, text, start, end);
+    setAnswer(kept.answer, kept.caret);
+    return;
+  }
   const { lines, rest, caret } = typedInto(answer.textContent, text, start, end);
   // The answer is emptied once, not once a line: each emptying moves the
   // caret, which can cost the browser a layout.
@@ -22,6 +65,11 @@ function takeTyped(text, [start, end] = caretOffsets()) {
     else newRun();
   }
   setAnswer(rest, caret);
+  // Emptying a long answer shortens the screen, and the browser scrolls it
+  // back to what it now holds: the page's own doing, and taken to the end
+  // again here, so that it is never judged as the reader's, whenever the
+  // browser reports it (Chromium may after the output the answer brings).
+  if (lines.length) followAgain();
 }
 
 // An insertion that could not be stopped, from its beforeinput event to its
@@ -47,6 +95,12 @@ function fitAnswer(event) {
 function fitBrowsersEdit(event) {
   const raw = editedText(readAnswer(), event && event.inputType);
   const [at] = caretOffsets();
+  if (early) {
+    const kept = typedEarly('', raw, 0, 0);
+    if (kept.answer !== answer.textContent)
+      setAnswer(kept.answer, typedEarly('', raw.slice(0, at), 0, 0).caret);
+    return;
+  }
   const edit = browsersEdit(raw, at, answer.textContent, run !== null);
   if (edit.clear) {
     setAnswer('');

@@ -11,11 +11,18 @@
 // that decide what they do, and starts the first run. The build bundles it,
 // with what it imports, into the page's one inline script (build-page.js).
 import { giveAnswerTheKeyboard } from './answer-box.js';
-import { onBeforeInput, onCompositionEnd, onCompositionStart, onInput, onKeydown } from './editing.js';
+import {
+  onBeforeInput,
+  onCompositionEnd,
+  onCompositionStart,
+  onInput,
+  onKeydown,
+  takeEarlyTyping,
+} from './editing.js';
 import { answer, newRunButton, screen } from './elements.js';
 import { typesIntoAnswer } from './keys.js';
 import { keepForUseOffline } from './offline.js';
-import { compileModule, newRun, startRun } from './run.js';
+import { compileModule, newRun, run, startRun } from './run.js';
 import { nameAnswer } from './spoken.js';
 import {
   adoptFirstScreen,
@@ -72,9 +79,18 @@ if (window.visualViewport) {
   });
 }
 
+// The page is ready as soon as it shows: this script stands right after the
+// screen, before the module and its script, so that what is typed from the
+// first paint is kept (and the answer box has the keyboard from then on, by
+// its autofocus). The program starts once the module is there.
 adoptFirstScreen();
 nameAnswer(prompted());
-compileModule();
-startRun();
+takeEarlyTyping();
 answer.focus();
-keepForUseOffline();
+function start() {
+  compileModule();
+  if (!run) startRun();
+  keepForUseOffline();
+}
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+else start();

@@ -3,7 +3,7 @@
 import { setAnswer } from './answer-box.js';
 import { decodeOutput } from './charset.js';
 import { answer, newRunButton, screen } from './elements.js';
-import { clearTranscript, ringBell, show } from './transcript.js';
+import { beginRun, ringBell, show } from './transcript.js';
 import { endOfLine, enterLine, pause, read, typeAhead } from './type-ahead.js';
 
 function reportTrouble(message) {
@@ -62,6 +62,14 @@ function echo(text) {
   show(text, false);
 }
 
+// Lines typed before the program first asked (editing.js keeps them): a
+// read that finds nothing handed takes the next, if there is one. Only the
+// page's first run has them: a new run ends them.
+let early = { next: () => null, end: () => {} };
+export function takeEarlyLinesFrom(source) {
+  early = source;
+}
+
 // One run of the program, with a console of its own.
 class Run {
   constructor() {
@@ -86,6 +94,11 @@ class Run {
       read: async (fd, size) => {
         let bytes;
         while ((bytes = read(this.ahead, size)) === null) {
+          const line = early.next();
+          if (line !== null) {
+            this.enter(line);
+            continue;
+          }
           await new Promise((resolve) => {
             this.wake = resolve;
           });
@@ -137,8 +150,10 @@ function instantiate(imports, receive) {
 
 export function startRun() {
   // Without WebAssembly at all the module's script cannot even be called;
-  // the failed compile says why.
-  if (failed || typeof WebAssembly !== 'object') return;
+  // the failed compile says why. Before the module's script has come (it
+  // stands after the page's own), there is nothing to start yet: the page
+  // starts a run once it is there.
+  if (failed || typeof WebAssembly !== 'object' || typeof createQuillora !== 'function') return;
   run = new Run();
   createQuillora({
     quillora: run.console,
@@ -162,8 +177,9 @@ export function offerNewRun() {
 }
 
 export function newRun() {
+  early.end();
   if (run) run.abandon();
-  clearTranscript();
+  beginRun();
   setAnswer('');
   startRun();
 }

@@ -19,10 +19,6 @@ export function say(text) {
   while (spoken.firstChild !== block) spoken.firstChild.remove();
 }
 
-export function forgetSaid() {
-  spoken.replaceChildren();
-}
-
 // The answer box is named after the question it answers (prompted: the
 // unfinished text the screen ends with), so that coming back to it says what
 // to type.

@@ -11,7 +11,7 @@ import {
 } from './blocks.js';
 import { output, screen } from './elements.js';
 import { judged } from './following.js';
-import { forgetSaid, nameAnswer, say } from './spoken.js';
+import { nameAnswer, say } from './spoken.js';
 
 // What is written is shown once a frame, however often the program writes,
 // so a paste of many rockets costs a layout a frame rather than one a write.
@@ -25,6 +25,7 @@ const transcript = {
   open: null, // the block being filled: inline, right before the answer
   openLines: 0,
   sealed: [], // [block, lines] of the finished blocks, oldest first
+  watched: null, // the newest of them, whose height may yet change
   // The program's first screen, written into the page when it was built
   // so that it shows before the module has even compiled; as the program
   // writes the same text, it is taken as written. Of it, what the program
@@ -157,8 +158,9 @@ function showPending() {
 function sealOpenBlock() {
   transcript.open.className = 'lines';
   // The newest block is the one whose height may yet change in view.
-  if (transcript.sealed.length) keepAtEnd.unobserve(transcript.sealed[transcript.sealed.length - 1][0]);
+  if (transcript.watched) keepAtEnd.unobserve(transcript.watched);
   keepAtEnd.observe(transcript.open);
+  transcript.watched = transcript.open;
   transcript.sealed.push([transcript.open, transcript.openLines]);
   transcript.open = null;
   dropOldest();
@@ -176,19 +178,33 @@ function dropOldest() {
   for (const [block] of gone) block.remove();
 }
 
-export function clearTranscript() {
-  cancelAnimationFrame(transcript.frame);
-  Object.assign(transcript, {
-    pending: '',
-    unheard: '',
-    frame: 0,
-    open: null,
-    openLines: 0,
-    sealed: [],
-    unwritten: '',
-  });
-  output.replaceChildren();
-  forgetSaid();
+// A new run starts below what earlier runs wrote, as in a terminal: what was
+// written and not yet shown is shown, the last run's lines are sealed, and a
+// mark, which holds none of the program's text, tells where the new run
+// begins. Past the scrollback, old runs go as old lines do.
+let runs = 1;
+export function beginRun() {
+  if (transcript.frame) {
+    cancelAnimationFrame(transcript.frame);
+    showPending();
+  }
+  // The first screen stays only as far as the program wrote it.
+  if (transcript.unwritten) {
+    transcript.open.textContent = transcript.firstScreen.slice(
+      0,
+      transcript.firstScreen.length - transcript.unwritten.length,
+    );
+    transcript.unwritten = '';
+  }
+  if (transcript.open) sealOpenBlock();
+  runs += 1;
+  const mark = document.createElement('span');
+  mark.className = 'run-start';
+  mark.setAttribute('role', 'separator');
+  mark.setAttribute('aria-label', `Run ${runs}`);
+  output.append(mark);
+  transcript.sealed.push([mark, 1]);
+  dropOldest();
   followAgain();
 }
 
