@@ -66,8 +66,8 @@ class PuppeteerPage {
   async resize(width, height) {
     await this.page.setViewport({ ...this.page.viewport(), width, height });
   }
-  async pdf() {
-    return this.page.pdf({ format: 'A4', printBackground: false });
+  async pdf(format = 'A4') {
+    return this.page.pdf({ format, printBackground: false });
   }
   async close() {
     await this.page.close();

@@ -1137,6 +1137,20 @@ const scenarios = [
       assert.strictEqual(results.length, weights.length, `the screen's results:\n${results.join('\n')}`);
       const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-print-'));
       try {
+        // On Letter too: no page holds only the end's few lines.
+        for (const format of ['Letter', 'A4']) {
+          const paper = path.join(folder, `${format}.pdf`);
+          fs.writeFileSync(paper, await page.pdf(format));
+          const sheets = execFileSync('pdftotext', ['-layout', paper, '-'])
+            .toString()
+            .split('\f')
+            .filter((text) => text.trim() !== '');
+          const last = sheets[sheets.length - 1].split('\n').filter((line) => line.trim() !== '');
+          assert.ok(
+            last.some((line) => !line.includes(prompts.pause)),
+            `on ${format}, the last page holds only the pause: ${JSON.stringify(last)}`,
+          );
+        }
         const pdf = path.join(folder, 'session.pdf');
         fs.writeFileSync(pdf, await page.pdf());
         const printed = execFileSync('pdftotext', ['-layout', pdf, '-']).toString();
@@ -1162,7 +1176,12 @@ const scenarios = [
     sizes: ['desktop'],
     engines: ['chromium'],
     why: 'only Chromium prints a page to PDF for a driver',
-    breaks: [['@media print {', '@media not all {']],
+    breaks: [
+      ['@media print {', '@media not all {'],
+      // the end's lines left to a page of their own
+      ['#screen { widows: 4; orphans: 2; }', ''],
+    ],
+    separateBreaks: true,
   },
   {
     name: 'on its side with large text, the page fits: it never scrolls and New run stays in view',
