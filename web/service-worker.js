@@ -15,11 +15,26 @@
 const release = '/*RELEASE*/';
 const files = /*FILES*/ [];
 
-// Several copies of the app on one origin (at different paths) keep apart.
-const cacheName = `quillora ${self.registration.scope} ${release}`;
+// Its decisions, functions of the request or the name alone (tested in
+// node, tests/web/units/worker.test.js):
+// - which caches are this copy's: several copies of the app on one origin
+//   (at different paths) keep apart;
 function ours(name) {
   return name.startsWith(`quillora ${self.registration.scope} `);
 }
+// - which requests it answers: reads of the app's own folder;
+function answers(request) {
+  return request.method === 'GET' && request.url.startsWith(self.registration.scope);
+}
+// - what a request is kept as: a visit to the folder, or to any page in it,
+//   is a visit to the app.
+function keyFor(request) {
+  return request.mode === 'navigate'
+    ? new URL('index.html', self.registration.scope).href
+    : new URL(request.url).href;
+}
+
+const cacheName = `quillora ${self.registration.scope} ${release}`;
 
 // A release's files come from the host as they are now, past any HTTP cache.
 const fresh = (file) => new Request(file, { cache: 'reload' });
@@ -66,14 +81,11 @@ function cannotOpenResponse() {
   return new Response(cannotOpen, { status: 503, headers: { 'Content-Type': 'text/html; charset=utf-8' } });
 }
 
-// What this release's cache kept for a request, if anything. A visit to the
-// folder, or to any page in it, is a visit to the app.
+// What this release's cache kept for a request, if anything.
 async function keptFor(request) {
-  const url = new URL(request.url);
-  const key = request.mode === 'navigate' ? new URL('index.html', self.registration.scope).href : url.href;
   try {
     const cache = await caches.open(cacheName);
-    return await cache.match(key, { ignoreSearch: true });
+    return await cache.match(keyFor(request), { ignoreSearch: true });
   } catch (error) {
     return undefined; // storage refused or broken: the network is the only way left
   }
@@ -96,7 +108,5 @@ async function respond(request) {
 }
 
 self.addEventListener('fetch', (event) => {
-  const { request } = event;
-  if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
-  event.respondWith(respond(request));
+  if (answers(event.request)) event.respondWith(respond(event.request));
 });

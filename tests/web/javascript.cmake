@@ -3,6 +3,12 @@
 # versions the lock file pins; and the page's decisions, the modules of plain
 # values under web/page/, tested in node (tests/web/units). None of them needs
 # the WebAssembly toolchain.
+# The builds that test the C++ another way (sanitizers, libc++, coverage)
+# leave them to the others.
+option(QUILLORA_JAVASCRIPT_TESTS "The JavaScript's format, lint and unit tests, where node is" ON)
+if(NOT QUILLORA_JAVASCRIPT_TESTS)
+  return()
+endif()
 find_program(NODE_EXECUTABLE node)
 find_program(NPM_EXECUTABLE npm)
 if(NOT NODE_EXECUTABLE OR NOT NPM_EXECUTABLE)
