@@ -10,8 +10,9 @@ const esbuild = require('esbuild');
 
 const pageDir = path.join(__dirname, 'page');
 
-// Resolves to { script, inputs }: the script's text, and the absolute paths
-// of the files it was made from.
+// Resolves to { script, inputs, metafile }: the script's text, the absolute
+// paths of the files it was made from, and esbuild's account of them (each
+// module's imports).
 async function bundlePage(plugins = []) {
   const result = await esbuild.build({
     absWorkingDir: pageDir,
@@ -29,7 +30,7 @@ async function bundlePage(plugins = []) {
     plugins,
   });
   const inputs = Object.keys(result.metafile.inputs).map((file) => path.resolve(pageDir, file));
-  return { script: result.outputFiles[0].text, inputs };
+  return { script: result.outputFiles[0].text, inputs, metafile: result.metafile };
 }
 
 // Text as it can stand inside a <script> element: nothing in it ends the

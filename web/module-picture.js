@@ -5,22 +5,14 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const esbuild = require('esbuild');
-const { pageDir } = require('./bundle');
+const { bundlePage } = require('./bundle');
 
 async function picture() {
-  const result = await esbuild.build({
-    absWorkingDir: pageDir,
-    entryPoints: ['page.js'],
-    bundle: true,
-    metafile: true,
-    write: false,
-    logLevel: 'silent',
-  });
+  const { metafile } = await bundlePage();
   const lines = ['```mermaid', 'graph TD'];
   // A node's id has no hyphen, which Mermaid would read as an edge.
   const node = (file) => `${path.basename(file, '.js').replace(/-/g, '_')}["${path.basename(file)}"]`;
-  for (const [file, { imports }] of Object.entries(result.metafile.inputs).sort()) {
+  for (const [file, { imports }] of Object.entries(metafile.inputs).sort()) {
     for (const imported of imports.map((each) => each.path).sort()) {
       lines.push(`  ${node(file)} --> ${node(imported)}`);
     }

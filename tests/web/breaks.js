@@ -129,10 +129,15 @@ function breakText(text, changes, where) {
   return broken;
 }
 
+// The page's script as bundled from web/page/, once a run: the modules do
+// not change while a test runs.
+let unbroken = null;
+const unbrokenScript = () => (unbroken ??= bundlePage().then(({ script }) => script));
+
 // The page's script, as bundled now from web/page/, and the page split around
 // it (two parts), or fails if the page holds no such script.
 async function splitAtScript(html) {
-  const { script } = await bundlePage();
+  const script = await unbrokenScript();
   const parts = html.split(inlined(script));
   assert.strictEqual(parts.length, 2, 'the page holds no script bundled from web/page/ as it is now');
   return { script, parts };

@@ -580,7 +580,7 @@ const scenarios = [
         response.end(text.slice(cut));
       });
       await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-      const early = await browser.browser.newPage();
+      const early = await browser.newPage();
       try {
         const loading = early.goto(`http://127.0.0.1:${server.address().port}/quillora.html`).catch(() => {});
         await pollUntil(
@@ -750,7 +750,7 @@ const scenarios = [
     why: 'only Chromium turns scripts off for one page from the test',
     async run(page, browser) {
       const url = await page.evaluate(() => location.href);
-      const raw = await browser.browser.newPage();
+      const raw = await browser.newPage();
       try {
         await raw.setJavaScriptEnabled(false);
         await raw.goto(url);

@@ -96,9 +96,9 @@ function fitBrowsersEdit(event) {
   const raw = editedText(readAnswer(), event && event.inputType);
   const [at] = caretOffsets();
   if (early) {
-    const kept = typedEarly('', raw, 0, 0);
-    if (kept.answer !== answer.textContent)
-      setAnswer(kept.answer, typedEarly('', raw.slice(0, at), 0, 0).caret);
+    // As if nothing were typed at the caret: the answer fitted, the caret kept.
+    const kept = typedEarly(raw, '', at, at);
+    if (kept.answer !== answer.textContent) setAnswer(kept.answer, kept.caret);
     return;
   }
   const edit = browsersEdit(raw, at, answer.textContent, run !== null);

@@ -22,7 +22,7 @@ import {
 import { answer, newRunButton, screen } from './elements.js';
 import { typesIntoAnswer } from './keys.js';
 import { keepForUseOffline } from './offline.js';
-import { compileModule, newRun, run, startRun } from './run.js';
+import { compileModule, newRun, startRun } from './run.js';
 import { nameAnswer } from './spoken.js';
 import {
   adoptFirstScreen,
@@ -89,7 +89,7 @@ takeEarlyTyping();
 answer.focus();
 function start() {
   compileModule();
-  if (!run) startRun();
+  startRun();
   keepForUseOffline();
 }
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);

@@ -150,10 +150,10 @@ function instantiate(imports, receive) {
 
 export function startRun() {
   // Without WebAssembly at all the module's script cannot even be called;
-  // the failed compile says why. Before the module's script has come (it
-  // stands after the page's own), there is nothing to start yet: the page
-  // starts a run once it is there.
-  if (failed || typeof WebAssembly !== 'object' || typeof createQuillora !== 'function') return;
+  // the failed compile says why. Before the module is there to compile (it
+  // stands after the page's own script), there is nothing to start yet: the
+  // page starts a run once it is.
+  if (failed || !compiled || typeof WebAssembly !== 'object') return;
   run = new Run();
   createQuillora({
     quillora: run.console,
