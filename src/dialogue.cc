@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "plain_io.h"
 #include "rocket.h"
 #include "version.h"
 
@@ -40,7 +41,7 @@ bool runPass(std::istream& in, std::ostream& out, Rocket& rocket) {
   }
   rocket.showSizes(out);
 
-  out << '\n' << std::flush;
+  plain_io::flushLine(out);
   const auto note =
       askLetter(in, out, "See note about rocket parachute sizes?", kYesNo, 'y', 'n');
   if (!note) return false;
@@ -56,23 +57,24 @@ bool runPass(std::istream& in, std::ostream& out, Rocket& rocket) {
 std::optional<char> askLetter(std::istream& in, std::ostream& out,
                               std::string_view question, std::string_view prompt,
                               char first, char second) {
-  out << question;
+  plain_io::write(out, question);
   char answer = ' ';
   while (answer != first && answer != second) {
     // Flushing here both shows the prompt before we block and surfaces a
     // failed write before we ask for more input that nobody would see.
-    if (!(out << prompt << std::flush)) return std::nullopt;
+    if (!plain_io::flush(plain_io::write(out, prompt))) return std::nullopt;
     char typed = 0;
-    if (!(in >> typed)) return std::nullopt;
+    if (!plain_io::readLetter(in, typed)) return std::nullopt;
     answer = foldCase(typed);
   }
   return answer;
 }
 
 void runDialogue(std::istream& in, std::ostream& out) {
-  out << kBanner;
+  plain_io::write(out, kBanner);
   Rocket rocket;
   while (runPass(in, out, rocket)) {
   }
-  out << '\n' << std::flush << kClosing;
+  plain_io::flushLine(out);
+  plain_io::write(out, kClosing);
 }

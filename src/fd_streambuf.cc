@@ -1,6 +1,8 @@
 #include "fd_streambuf.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "console.h"
 
@@ -45,4 +47,31 @@ FdOutBuf::int_type FdOutBuf::overflow(int_type ch) {
   return ch;
 }
 
-int FdOutBuf::sync() { return drain() ? 0 : -1; }
+// The library's own version is out of line in the C++ library and goes
+// through overflow a character at a time once the buffer is full; this one
+// copies whole runs and stays beside the rest of the output path.
+std::streamsize FdOutBuf::xsputn(const char_type* data, std::streamsize count) {
+  if (count <= epptr() - pptr()) {  // nearly always: the dialogue flushes often
+    std::memcpy(pptr(), data, static_cast<std::size_t>(count));
+    pbump(static_cast<int>(count));
+    return count;
+  }
+  std::streamsize done = 0;
+  while (done < count) {
+    if (pptr() == epptr() && !drain()) break;
+    const std::streamsize room =
+        std::min<std::streamsize>(epptr() - pptr(), count - done);
+    std::memcpy(pptr(), data + done, static_cast<std::size_t>(room));
+    pbump(static_cast<int>(room));
+    done += room;
+  }
+  return done;
+}
+
+int FdOutBuf::sync() {
+  // Most syncs find nothing pending (the tied input stream flushes the output
+  // before every read, just after the dialogue's own flush): answer those
+  // without the write loop.
+  if (pptr() == pbase()) return error_ == 0 ? 0 : -1;
+  return drain() ? 0 : -1;
+}

@@ -41,6 +41,7 @@ class FdOutBuf : public std::streambuf {
 
  protected:
   int_type overflow(int_type ch) override;
+  std::streamsize xsputn(const char_type* data, std::streamsize count) override;
   int sync() override;
 
  private:

@@ -3,6 +3,7 @@
 #include <limits>
 #include <ostream>
 
+#include "plain_io.h"
 #include "rocket.h"
 
 namespace {
@@ -46,8 +47,7 @@ std::ios_base::iostate extractDigits(std::streambuf& input, std::int32_t& value)
 // digits of a number in a string before it converts them, so there a number
 // millions of digits long would take that much memory; this stays flat.
 bool readWholeNumber(std::istream& in, std::int32_t& value) {
-  const std::istream::sentry ready(in);  // skips white space; fails at the end
-  if (!ready) return false;
+  if (!plain_io::skipBlanks(in)) return false;  // fails at the end, as a sentry does
   std::ios_base::iostate state = std::ios_base::goodbit;
   try {
     state = extractDigits(*in.rdbuf(), value);
@@ -71,8 +71,10 @@ bool discardLine(std::istream& in) {
 bool Rocket::getWeight(std::istream& in, std::ostream& out) {
   ounces = -1;
   while (ounces <= 0) {
-    out << '\n' << std::flush << "Your rocket's weight in ounces? -> " << std::flush;
-    if (!out) return false;
+    plain_io::flushLine(out);
+    if (!plain_io::flush(plain_io::write(out, "Your rocket's weight in ounces? -> "))) {
+      return false;
+    }
     // Read into a temporary: a failed read may never pass for a weight.
     std::int32_t value = 0;
     if (readWholeNumber(in, value)) {

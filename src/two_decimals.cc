@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -19,26 +21,32 @@ namespace {
 // are left to the C library.
 constexpr double kExactBelow = 9007199254740992.0;  // 2^53
 
-void appendFromLibrary(std::string& text, double value) {
-  char digits[400];  // "%.2f" of -DBL_MAX: 309 digits, a sign and ".00"
-  const int length = std::snprintf(digits, sizeof digits, "%.2f", value);
-  if (length > 0) text.append(digits, static_cast<std::size_t>(length));
-}
+static_assert(std::numeric_limits<double>::is_iec559 && sizeof(double) == 8,
+              "the exact method reads a binary64 double's bits");
 
 }  // namespace
 
-void appendTwoDecimals(std::string& text, double value) {
+TwoDecimals::TwoDecimals(double value) {
   if (std::signbit(value) || !(value < kExactBelow)) {
-    appendFromLibrary(text, value);
+    const int length = std::snprintf(digits_, sizeof digits_, "%.2f", value);
+    if (length <= 0) return;
+    // Moved to the end, where the exact method's digits go too.
+    const auto size = static_cast<std::size_t>(length);
+    first_ = sizeof digits_ - size;
+    std::memmove(digits_ + first_, digits_, size);
     return;
   }
-  // value = significand / 2^shift exactly, with a significand below 2^53
-  // (frexp and ldexp only move the exponent), so 100 times it, the value
-  // in hundredths with shift bits of fraction, fits 64 bits.
-  int exponent = 0;
-  const double fraction = std::frexp(value, &exponent);
-  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;  // at least 0, since value < 2^53
+  // value = significand / 2^shift exactly, read from the double's own bits
+  // (IEEE 754 binary64: 52 bits of fraction under 11 of biased exponent).
+  // The significand is below 2^53, so 100 times it, the value in hundredths
+  // with shift bits of fraction, fits 64 bits.
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const auto biased = static_cast<int>(bits >> 52);  // the sign bit is 0
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t significand =
+      biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+  const int shift = biased == 0 ? 1074 : 1075 - biased;  // at least 0, since value < 2^53
   const std::uint64_t scaled = significand * 100;
   std::uint64_t hundredths = 0;
   if (shift == 0) {
@@ -50,13 +58,11 @@ void appendTwoDecimals(std::string& text, double value) {
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
     if (rest > half || (rest == half && (hundredths & 1) != 0)) ++hundredths;
   }
-  char digits[24];  // 2^53 in hundredths has 18 digits
-  char* first = digits + sizeof digits;
+  // 2^53 in hundredths has 18 digits: far from the start of the room.
   std::uint64_t left = hundredths;
   for (int place = 0; place < 3 || left != 0; ++place) {
-    if (place == 2) *--first = '.';
-    *--first = static_cast<char>('0' + left % 10);
+    if (place == 2) digits_[--first_] = '.';
+    digits_[--first_] = static_cast<char>('0' + left % 10);
     left /= 10;
   }
-  text.append(first, static_cast<std::size_t>(digits + sizeof digits - first));
 }

@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
   long differ = 0;
   auto check = [&](double value) {
     ++checked;
-    std::string ours;
-    appendTwoDecimals(ours, value);
+    const std::string ours(TwoDecimals(value).text());
     char library[400];
     std::snprintf(library, sizeof library, "%.2f", value);
     if (ours == library) return;

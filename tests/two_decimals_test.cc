@@ -15,11 +15,7 @@
 
 namespace {
 
-std::string ours(double value) {
-  std::string text = "=";  // appended to, not replaced
-  appendTwoDecimals(text, value);
-  return text.substr(1);
-}
+std::string ours(double value) { return std::string(TwoDecimals(value).text()); }
 
 std::string library(double value) {
   char digits[400];

@@ -1,0 +1,264 @@
+// The dialogue's own text, flush and letter reads against the standard
+// operators they stand in for: the same stream, set up the same way, must
+// end with the same bytes written, the same state, the same exception and
+// the same work done on its tied stream, with either C++ library.
+
+#include "plain_io.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// An output that keeps what it is sent, counts its syncs, and can be told to
+// fail them, to take only part of a write, or to throw.
+class Sink : public std::streambuf {
+ public:
+  std::string kept;
+  int syncs = 0;
+  bool failSync = false;
+  bool throws = false;
+  std::streamsize takes = -1;  // at most this many bytes a write; -1: all
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    // Not for nothing: libc++ never asks a buffer to write nothing at all.
+    if (throws && count > 0) throw std::runtime_error("the device went away");
+    if (takes >= 0 && count > takes) count = takes;
+    kept.append(data, static_cast<std::size_t>(count));
+    return count;
+  }
+  int_type overflow(int_type ch) override {
+    if (throws) throw std::runtime_error("the device went away");
+    if (takes == 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(ch, traits_type::eof()))
+      kept += traits_type::to_char_type(ch);
+    return traits_type::not_eof(ch);
+  }
+  int sync() override {
+    if (throws) throw std::runtime_error("the device went away");
+    ++syncs;
+    return failSync ? -1 : 0;
+  }
+};
+
+// An input of fixed text that can be told to throw when it runs out.
+class Source : public std::streambuf {
+ public:
+  explicit Source(std::string text, bool throwsAtEnd = false)
+      : text_(std::move(text)), throwsAtEnd_(throwsAtEnd) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+  std::string rest() const { return std::string(gptr(), egptr()); }
+
+ protected:
+  int_type underflow() override {
+    if (throwsAtEnd_) throw std::runtime_error("the device went away");
+    return traits_type::eof();
+  }
+
+ private:
+  std::string text_;
+  bool throwsAtEnd_;
+};
+
+// A stream's outcome: its state, what went through its buffer, what its
+// tied stream saw, and what it threw.
+struct Outcome {
+  bool good, bad, fail, eof;
+  std::string kept;
+  int syncs;
+  int tiedSyncs;
+  std::string thrown;
+
+  bool operator==(const Outcome& o) const {
+    return good == o.good && bad == o.bad && fail == o.fail && eof == o.eof &&
+           kept == o.kept && syncs == o.syncs && tiedSyncs == o.tiedSyncs &&
+           thrown == o.thrown;
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+  return os << "good " << o.good << " bad " << o.bad << " fail " << o.fail << " eof "
+            << o.eof << ", kept \"" << o.kept << "\", syncs " << o.syncs
+            << ", tied stream's syncs " << o.tiedSyncs << ", threw \"" << o.thrown
+            << "\"";
+}
+
+// How each output case sets up its stream before the operation.
+struct OutputCase {
+  const char* name;
+  std::function<void(std::ostream&, Sink&)> prepare;
+};
+
+const OutputCase kOutputCases[] = {
+    {"good", [](std::ostream&, Sink&) {}},
+    {"failed", [](std::ostream& s, Sink&) { s.setstate(std::ios_base::failbit); }},
+    {"bad", [](std::ostream& s, Sink&) { s.setstate(std::ios_base::badbit); }},
+    {"at end", [](std::ostream& s, Sink&) { s.setstate(std::ios_base::eofbit); }},
+    {"field width", [](std::ostream& s, Sink&) { s.width(12); }},
+    {"left in a field", [](std::ostream& s, Sink&) { s << std::left << std::setw(9); }},
+    {"unit buffered", [](std::ostream& s, Sink&) { s << std::unitbuf; }},
+    {"buffer takes part", [](std::ostream&, Sink& b) { b.takes = 2; }},
+    {"buffer takes nothing", [](std::ostream&, Sink& b) { b.takes = 0; }},
+    {"sync fails", [](std::ostream&, Sink& b) { b.failSync = true; }},
+    {"buffer throws", [](std::ostream&, Sink& b) { b.throws = true; }},
+    {"buffer throws, stream throws on bad",
+     [](std::ostream& s, Sink& b) {
+       b.throws = true;
+       s.exceptions(std::ios_base::badbit);
+     }},
+    {"stream throws on fail, buffer takes part",
+     [](std::ostream& s, Sink& b) {
+       b.takes = 1;
+       s.exceptions(std::ios_base::failbit | std::ios_base::badbit);
+     }},
+};
+
+// Runs `operation` on a fresh stream set up by `c`, tied to another stream.
+Outcome outputOutcome(const OutputCase& c,
+                      const std::function<void(std::ostream&)>& operation) {
+  Sink tiedSink;
+  std::ostream tied(&tiedSink);
+  Sink sink;
+  std::ostream out(&sink);
+  out.tie(&tied);
+  c.prepare(out, sink);
+  std::string thrown;
+  try {
+    operation(out);
+  } catch (const std::ios_base::failure&) {
+    thrown = "the stream's failure";
+  } catch (const std::exception& e) {
+    thrown = e.what();
+  }
+  return {out.good(), out.bad(),  out.fail(),     out.eof(),
+          sink.kept,  sink.syncs, tiedSink.syncs, thrown};
+}
+
+TEST(PlainIoTest, WriteAsTheInserterWrites) {
+  for (const OutputCase& c : kOutputCases) {
+    for (const char* text : {"(y/n) -> ", "", "\n", "Quillora\xAA"}) {
+      const std::string_view view = text;
+      EXPECT_EQ(outputOutcome(c, [&](std::ostream& s) { plain_io::write(s, view); }),
+                outputOutcome(c, [&](std::ostream& s) { s << view; }))
+          << c.name << ", \"" << text << "\"";
+    }
+  }
+}
+
+TEST(PlainIoTest, FlushAsTheStreamFlushes) {
+  for (const OutputCase& c : kOutputCases) {
+    const Outcome ours = outputOutcome(c, [](std::ostream& s) {
+      plain_io::write(s, "x");
+      const bool good = plain_io::flush(s);
+      EXPECT_EQ(good, s.good());
+    });
+    const Outcome standard =
+        outputOutcome(c, [](std::ostream& s) { s << "x" << std::flush; });
+    EXPECT_EQ(ours, standard) << c.name;
+  }
+}
+
+// How each input case sets up its stream, and what it reads.
+struct InputCase {
+  const char* name;
+  std::string_view text;
+  std::function<void(std::istream&)> prepare;
+  bool throwsAtEnd = false;  // what the source does when it runs out
+};
+
+const InputCase kInputCases[] = {
+    {"a letter", "y\n", [](std::istream&) {}},
+    {"after blanks", "\n\n \t\r\v\f n", [](std::istream&) {}},
+    {"a byte above 127", "\xAAy", [](std::istream&) {}},
+    {"a NUL byte", std::string_view("\0y", 2), [](std::istream&) {}},
+    {"nothing", "", [](std::istream&) {}},
+    {"only blanks", " \n ", [](std::istream&) {}},
+    {"blanks kept", " y", [](std::istream& s) { s >> std::noskipws; }},
+    {"failed", "y", [](std::istream& s) { s.setstate(std::ios_base::failbit); }},
+    {"at end", "y", [](std::istream& s) { s.setstate(std::ios_base::eofbit); }},
+    {"stream throws on fail", "",
+     [](std::istream& s) { s.exceptions(std::ios_base::failbit); }},
+};
+
+// Runs `operation` on a fresh stream of `c`'s text, tied to a stream with
+// output pending; `kept` is then what is left to read.
+Outcome inputOutcome(const InputCase& c,
+                     const std::function<void(std::istream&)>& operation) {
+  Sink tiedSink;
+  std::ostream tied(&tiedSink);
+  Source source(std::string(c.text), c.throwsAtEnd);
+  std::istream in(&source);
+  in.tie(&tied);
+  c.prepare(in);
+  std::string thrown;
+  try {
+    operation(in);
+  } catch (const std::ios_base::failure&) {
+    thrown = "the stream's failure";
+  } catch (const std::exception& e) {
+    thrown = e.what();
+  }
+  return {in.good(),     in.bad(), in.fail(),      in.eof(),
+          source.rest(), 0,        tiedSink.syncs, thrown};
+}
+
+TEST(PlainIoTest, ReadLetterAsTheExtractorReads) {
+  for (const InputCase& c : kInputCases) {
+    char ours = '-';
+    char standard = '-';
+    const Outcome ourOutcome = inputOutcome(c, [&](std::istream& s) {
+      const bool read = plain_io::readLetter(s, ours);
+      EXPECT_EQ(read, !s.fail()) << c.name;
+    });
+    EXPECT_EQ(ourOutcome, inputOutcome(c, [&](std::istream& s) { s >> standard; }))
+        << c.name;
+    EXPECT_EQ(ours, standard) << c.name;
+  }
+}
+
+TEST(PlainIoTest, SkipBlanksAsTheSentrySkips) {
+  for (const InputCase& c : kInputCases) {
+    const Outcome ours = inputOutcome(c, [&](std::istream& s) {
+      const bool ready = plain_io::skipBlanks(s);
+      EXPECT_EQ(ready, s.good()) << c.name;
+    });
+    EXPECT_EQ(ours,
+              inputOutcome(c, [](std::istream& s) { std::istream::sentry ready(s); }))
+        << c.name;
+  }
+}
+
+// A source that throws: the standard asks for a bad stream, and for the
+// source's exception only when the stream was told to throw on bad, as
+// libstdc++ does. (libc++'s own sentry lets the exception out and leaves the
+// state alone.) Ours do as the standard says with either library.
+TEST(PlainIoTest, ASourceThatThrowsLeavesTheStreamBad) {
+  const std::function<void(std::istream&)> reads[] = {
+      [](std::istream& s) {
+        char letter = '-';
+        EXPECT_FALSE(plain_io::readLetter(s, letter));
+        EXPECT_EQ(letter, '-');
+      },
+      [](std::istream& s) { EXPECT_FALSE(plain_io::skipBlanks(s)); },
+  };
+  for (const auto& read : reads) {
+    const Outcome quiet = inputOutcome({"", "  ", [](std::istream&) {}, true}, read);
+    EXPECT_TRUE(quiet.bad) << quiet;
+    EXPECT_EQ(quiet.thrown, "") << quiet;
+    const Outcome loud = inputOutcome(
+        {"", "  ", [](std::istream& s) { s.exceptions(std::ios_base::badbit); }, true},
+        read);
+    EXPECT_TRUE(loud.bad) << loud;
+    EXPECT_EQ(loud.thrown, "the device went away") << loud;
+  }
+}
+
+}  // namespace
