@@ -47,9 +47,8 @@ FdOutBuf::int_type FdOutBuf::overflow(int_type ch) {
   return ch;
 }
 
-// The library's own version is out of line in the C++ library and goes
-// through overflow a character at a time once the buffer is full; this one
-// copies whole runs and stays beside the rest of the output path.
+// The library's own version is out of line in the C++ library; this one stays
+// beside the rest of the output path, and is nearly always one copy.
 std::streamsize FdOutBuf::xsputn(const char_type* data, std::streamsize count) {
   if (count <= epptr() - pptr()) {  // nearly always: the dialogue flushes often
     std::memcpy(pptr(), data, static_cast<std::size_t>(count));

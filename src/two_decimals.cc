@@ -29,7 +29,7 @@ static_assert(std::numeric_limits<double>::is_iec559 && sizeof(double) == 8,
 TwoDecimals::TwoDecimals(double value) {
   if (std::signbit(value) || !(value < kExactBelow)) {
     const int length = std::snprintf(digits_, sizeof digits_, "%.2f", value);
-    if (length <= 0) return;
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof digits_) return;
     // Moved to the end, where the exact method's digits go too.
     const auto size = static_cast<std::size_t>(length);
     first_ = sizeof digits_ - size;
