@@ -91,6 +91,20 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
             << "\"";
 }
 
+// What `operation` on `stream` threw: the stream's own failure, by that
+// name; anything else, by its message; nothing, as "".
+template <typename Stream>
+std::string thrownBy(const std::function<void(Stream&)>& operation, Stream& stream) {
+  try {
+    operation(stream);
+  } catch (const std::ios_base::failure&) {
+    return "the stream's failure";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
 // How each output case sets up its stream before the operation.
 struct OutputCase {
   const char* name;
@@ -130,14 +144,7 @@ Outcome outputOutcome(const OutputCase& c,
   std::ostream out(&sink);
   out.tie(&tied);
   c.prepare(out, sink);
-  std::string thrown;
-  try {
-    operation(out);
-  } catch (const std::ios_base::failure&) {
-    thrown = "the stream's failure";
-  } catch (const std::exception& e) {
-    thrown = e.what();
-  }
+  const std::string thrown = thrownBy(operation, out);
   return {out.good(), out.bad(),  out.fail(),     out.eof(),
           sink.kept,  sink.syncs, tiedSink.syncs, thrown};
 }
@@ -188,8 +195,8 @@ const InputCase kInputCases[] = {
      [](std::istream& s) { s.exceptions(std::ios_base::failbit); }},
 };
 
-// Runs `operation` on a fresh stream of `c`'s text, tied to a stream with
-// output pending; `kept` is then what is left to read.
+// Runs `operation` on a fresh stream of `c`'s text, tied to another stream;
+// `kept` is then what is left to read.
 Outcome inputOutcome(const InputCase& c,
                      const std::function<void(std::istream&)>& operation) {
   Sink tiedSink;
@@ -198,14 +205,7 @@ Outcome inputOutcome(const InputCase& c,
   std::istream in(&source);
   in.tie(&tied);
   c.prepare(in);
-  std::string thrown;
-  try {
-    operation(in);
-  } catch (const std::ios_base::failure&) {
-    thrown = "the stream's failure";
-  } catch (const std::exception& e) {
-    thrown = e.what();
-  }
+  const std::string thrown = thrownBy(operation, in);
   return {in.good(),     in.bad(), in.fail(),      in.eof(),
           source.rest(), 0,        tiedSink.syncs, thrown};
 }
