@@ -1138,22 +1138,19 @@ const scenarios = [
       const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-print-'));
       try {
         // On Letter too: no page holds only the end's few lines.
+        const printedOn = {};
         for (const format of ['Letter', 'A4']) {
           const paper = path.join(folder, `${format}.pdf`);
           fs.writeFileSync(paper, await page.pdf(format));
-          const sheets = execFileSync('pdftotext', ['-layout', paper, '-'])
-            .toString()
-            .split('\f')
-            .filter((text) => text.trim() !== '');
+          printedOn[format] = execFileSync('pdftotext', ['-layout', paper, '-']).toString();
+          const sheets = printedOn[format].split('\f').filter((text) => text.trim() !== '');
           const last = sheets[sheets.length - 1].split('\n').filter((line) => line.trim() !== '');
           assert.ok(
             last.some((line) => !line.includes(prompts.pause)),
             `on ${format}, the last page holds only the pause: ${JSON.stringify(last)}`,
           );
         }
-        const pdf = path.join(folder, 'session.pdf');
-        fs.writeFileSync(pdf, await page.pdf());
-        const printed = execFileSync('pdftotext', ['-layout', pdf, '-']).toString();
+        const printed = printedOn.A4;
         const pages = printed.split('\f').filter((text) => text.trim() !== '').length;
         assert.ok(pages > 1, `the session fits on ${pages} page: make it longer`);
         const flat = printed.replace(/\s+/g, ' ');

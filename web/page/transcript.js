@@ -110,6 +110,10 @@ function showSoon() {
   else if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);
 }
 
+// What of the first screen the program has written so far.
+const writtenOfFirstScreen = () =>
+  transcript.firstScreen.slice(0, transcript.firstScreen.length - transcript.unwritten.length);
+
 // Returns what of text is not already on the screen. Text other than the
 // first screen (which the program never writes, but a page must not show
 // what a program did not write) replaces it.
@@ -121,7 +125,7 @@ function writeFirstScreen(text, heard) {
     if (heard) transcript.unheard += text.slice(0, taken);
     return text.slice(taken);
   }
-  const written = transcript.firstScreen.slice(0, transcript.firstScreen.length - expected.length);
+  const written = writtenOfFirstScreen();
   transcript.unwritten = '';
   transcript.open = null;
   output.replaceChildren();
@@ -190,10 +194,7 @@ export function beginRun() {
   }
   // The first screen stays only as far as the program wrote it.
   if (transcript.unwritten) {
-    transcript.open.textContent = transcript.firstScreen.slice(
-      0,
-      transcript.firstScreen.length - transcript.unwritten.length,
-    );
+    transcript.open.textContent = writtenOfFirstScreen();
     transcript.unwritten = '';
   }
   if (transcript.open) sealOpenBlock();
