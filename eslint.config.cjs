@@ -23,6 +23,13 @@ module.exports = [
     languageOptions: { sourceType: 'module', globals: { ...globals.browser, createQuillora: 'readonly' } },
   },
   {
+    // The page's pure modules: plain state and functions, run in node by their
+    // tests as much as in the page, so no DOM or browser global at all. (Text
+    // decoding is the language's own, in both.)
+    files: ['web/page/core/*.js'],
+    languageOptions: { sourceType: 'module', globals: { ...globals.es2021, TextDecoder: 'readonly' } },
+  },
+  {
     files: ['tests/web/units/*.mjs'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node } },
   },

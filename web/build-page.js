@@ -13,7 +13,7 @@ const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { sealPage } = require('./content-policy');
-const { bundlePage, inlined } = require('./bundle');
+const { bundleEarly, bundlePage, inlined } = require('./bundle');
 
 const [webDir, moduleJs, moduleWasm, nodeCommand, output] = process.argv.slice(2);
 const read = (file) => fs.readFileSync(file, 'utf8');
@@ -29,12 +29,14 @@ const html = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace
 
 async function main() {
   const { script: pageScript, inputs } = await bundlePage();
+  const early = await bundleEarly();
   const parts = {
     '/*FIRST_SCREEN*/': html(written.slice(0, prompt + 3)),
     '/*PAGE_CSS*/': read(path.join(webDir, 'page.css')),
     '/*MODULE_WASM*/': fs.readFileSync(moduleWasm).toString('base64'),
     '/*MODULE_JS*/': inlined(read(moduleJs)),
     '/*PAGE_JS*/': inlined(pageScript),
+    '/*EARLY_JS*/': inlined(early.script),
   };
   let page = read(path.join(webDir, 'page.html'));
   for (const [marker, text] of Object.entries(parts)) {
@@ -43,7 +45,10 @@ async function main() {
   page = sealPage(page);
   fs.writeFileSync(output, page);
   const escapeMake = (file) => file.replace(/([ #$])/g, '\\$1');
-  fs.writeFileSync(`${output}.d`, `${escapeMake(output)}: ${inputs.map(escapeMake).join(' ')}\n`);
+  fs.writeFileSync(
+    `${output}.d`,
+    `${escapeMake(output)}: ${[...inputs, ...early.inputs].map(escapeMake).join(' ')}\n`,
+  );
   console.log(`${output}: ${fs.statSync(output).size} bytes`);
 }
 

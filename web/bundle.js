@@ -13,10 +13,10 @@ const pageDir = path.join(__dirname, 'page');
 // Resolves to { script, inputs, metafile }: the script's text, the absolute
 // paths of the files it was made from, and esbuild's account of them (each
 // module's imports).
-async function bundlePage(plugins = []) {
+async function bundlePage(plugins = [], entry = 'page.js') {
   const result = await esbuild.build({
     absWorkingDir: pageDir,
-    entryPoints: ['page.js'],
+    entryPoints: [entry],
     bundle: true,
     format: 'iife',
     // Modules are strict; the one script they become must be too.
@@ -33,8 +33,12 @@ async function bundlePage(plugins = []) {
   return { script: result.outputFiles[0].text, inputs, metafile: result.metafile };
 }
 
+// The small script that stands before the screen (page/early.js), bundled
+// the same way.
+const bundleEarly = () => bundlePage([], 'early.js');
+
 // Text as it can stand inside a <script> element: nothing in it ends the
 // element.
 const inlined = (text) => text.replace(/<\/script/gi, '<\\/script');
 
-module.exports = { bundlePage, inlined, pageDir };
+module.exports = { bundleEarly, bundlePage, inlined, pageDir };

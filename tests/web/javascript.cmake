@@ -21,9 +21,16 @@ include(${PROJECT_SOURCE_DIR}/cmake/npm.cmake)
 quillora_npm_packages(page ${PROJECT_SOURCE_DIR}/web)
 include(${CMAKE_CURRENT_LIST_DIR}/packages.cmake)
 
+# The program itself, over a console that says each step it takes: the
+# page's machine is held to it in node (units/machine-properties.test.js).
+list(TRANSFORM quillora_dialogue_sources PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE stepped_sources)
+add_executable(stepped_quillora ${PROJECT_SOURCE_DIR}/src/main.cc ${stepped_sources}
+                                ${CMAKE_CURRENT_LIST_DIR}/stepped_console.cc)
+target_include_directories(stepped_quillora PRIVATE ${PROJECT_SOURCE_DIR}/src)
 add_test(NAME javascript_units COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/units/)
-set_tests_properties(javascript_units PROPERTIES ENVIRONMENT "NODE_PATH=${npm_path}")
-set(javascript web/*.js web/page/*.js tests/web/*.js tests/web/units/*.js tests/web/units/*.mjs bench/*.js
+set_tests_properties(javascript_units PROPERTIES
+  ENVIRONMENT "NODE_PATH=${npm_path};QUILLORA_STEPPED=$<TARGET_FILE:stepped_quillora>")
+set(javascript web/*.js web/page/*.js web/page/core/*.js tests/web/*.js tests/web/units/*.js tests/web/units/*.mjs bench/*.js
                eslint.config.cjs)
 add_test(NAME javascript_format
          COMMAND ${test_modules}/.bin/prettier --check ${javascript}

@@ -12,7 +12,6 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
-const http = require('http');
 const { fileURLToPath } = require('url');
 const os = require('os');
 const path = require('path');
@@ -24,6 +23,7 @@ const { currentRunText } = require('./current-run');
 const { startWatchedRun } = require('./watched-run');
 const { pollUntil } = require('./poll');
 const { Host } = require('./static-host');
+const { describe: describeLoad, loadCases, stalledServer, stalls } = require('./load-cases');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
@@ -105,6 +105,98 @@ function waitFor(page, test, what, timeout = patience) {
         `the screen shows:\n${await screenText(page)}`,
     },
   );
+}
+
+// The screen shows the prompt of answer `asked` (counting from 0), followed
+// by what stands in the answer box (typed).
+const promptCount =
+  (asked, typed = '') =>
+  (shown) =>
+    shown.endsWith(`-> ${typed}`) && shown.split('-> ').length === asked + 2;
+
+// The generated load timings (load-cases.js): CI's are these; QUILLORA_LOAD_SEED
+// and QUILLORA_LOAD_CASES choose others.
+const loadOptions = {
+  seed: Number(process.env.QUILLORA_LOAD_SEED || 1),
+  count: Number(process.env.QUILLORA_LOAD_CASES || 8),
+};
+
+// Where a tap lands on the page as it has loaded so far.
+const tapPoint = (page, where) =>
+  page.evaluate((target) => {
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    if (target === 'on the text') {
+      const line = document.getElementById('output').getClientRects()[0];
+      return [line.left + 5, line.top + line.height / 2];
+    }
+    if (target === 'on the answer') {
+      const box = document.getElementById('answer').getBoundingClientRect();
+      return [box.left + 1, box.top + box.height / 2];
+    }
+    return [screen.left + screen.width / 2, screen.bottom - 5];
+  }, where);
+
+// One generated case: the page served with a stall, the tap and the answers
+// typed during it, the rest typed once each question shows; the screen at
+// the pause must be typedLater.
+async function typedWhileLoading(browser, text, loadCase, typedLater) {
+  const { whole, half, tap } = loadCase;
+  const server = await stalledServer(text, stalls[loadCase.stall](text));
+  const early = await browser.newPage();
+  try {
+    const loading = early.goto(server.url).catch(() => {});
+    await pollUntil(
+      () =>
+        early.evaluate(
+          () =>
+            document.getElementById('answer') &&
+            document.getElementById('output').textContent.endsWith('-> '),
+        ),
+      { timeout: patience, interval: 30, what: 'the first question to show' },
+    );
+    if (tap !== 'none') {
+      const [x, y] = await tapPoint(early, tap);
+      await early.mouse.click(x, y);
+    }
+    // The caret in the answer box, tapped or not: on a phone, that is what
+    // opens the keyboard.
+    await pollUntil(
+      () => early.evaluate(() => document.activeElement === document.getElementById('answer')),
+      {
+        timeout: patience,
+        interval: 30,
+        what: `the answer box to have the keyboard (tap: ${tap})`,
+      },
+    );
+    for (const line of golden.answers.slice(0, whole)) {
+      await early.keyboard.type(line);
+      await early.keyboard.press('Enter');
+    }
+    if (half) await early.keyboard.type(half);
+    server.release();
+    await loading;
+    const now = () => early.evaluate(currentRunText);
+    for (let asked = whole; asked < golden.answers.length; asked++) {
+      const typed = asked === whole ? half : '';
+      await pollUntil(async () => promptCount(asked, typed)(await now()), {
+        timeout: patience,
+        interval: 30,
+        failure: async () =>
+          `waited for prompt ${asked + 1} after ${JSON.stringify(typed)}; the screen shows:\n${await now()}`,
+      });
+      await early.keyboard.type(golden.answers[asked].slice(typed.length));
+      await early.keyboard.press('Enter');
+    }
+    const shown = await pollUntil(async () => (await now()).includes(prompts.pause) && now(), {
+      timeout: patience,
+      interval: 30,
+      failure: async () => `the answers did not reach the pause; the screen shows:\n${await now()}`,
+    });
+    assert.strictEqual(shown, typedLater, 'the screen reads otherwise than for the same answers typed later');
+  } finally {
+    await early.close();
+    await server.close();
+  }
 }
 
 async function answer(page, keys, next) {
@@ -200,7 +292,13 @@ const scenarios = [
       await answer(page, 'C', prompts.drogue); // either case
     },
     // The Enter at the pause not taken as the next run.
-    breaks: [{ module: 'run.js', replace: 'afterRun', by: 'function afterRun() { offerNewRun(); }' }],
+    breaks: [
+      {
+        module: 'core/machine.js',
+        replace: 'afterRun',
+        by: 'function afterRun(machine, effects) { endRun(machine, effects, true); }',
+      },
+    ],
   },
   {
     name: 'Backspace rubs out across a wrapped row',
@@ -262,9 +360,9 @@ const scenarios = [
     },
     // No line break seen in typed text, and CR alone not one.
     breaks: [
-      { module: 'typing.js', replace: 'hasLineBreak', by: 'function hasLineBreak() { return false; }' },
+      { module: 'core/typing.js', replace: 'hasLineBreak', by: 'function hasLineBreak() { return false; }' },
       {
-        module: 'typing.js',
+        module: 'core/typing.js',
         replace: 'linesOf',
         by: 'function linesOf(text) { return text.split(/\\r\\n|\\n/); }',
       },
@@ -288,7 +386,9 @@ const scenarios = [
     // Only Firefox leaves a line feed of its own when the last character goes.
     breakEngines: ['firefox'],
     // A rub-out's own line feed taken as Enter.
-    breaks: [{ module: 'typing.js', replace: 'editedText', by: 'function editedText(raw) { return raw; }' }],
+    breaks: [
+      { module: 'core/typing.js', replace: 'editedText', by: 'function editedText(raw) { return raw; }' },
+    ],
   },
   {
     name: 'Ctrl-D hands over a partial answer; on an empty answer it ends input',
@@ -312,7 +412,7 @@ const scenarios = [
     breaks: [
       {
         // Ctrl-D after a word ends input, the word dropped.
-        module: 'type-ahead.js',
+        module: 'core/type-ahead.js',
         replace: 'endOfLine',
         by: 'function endOfLine(ahead) { ahead.endOfInput = true; }',
       },
@@ -332,7 +432,7 @@ const scenarios = [
     },
     breaks: [
       {
-        module: 'charset.js',
+        module: 'core/charset.js',
         replace: 'fitToProgram',
         by:
           'function fitToProgram(text) { return Array.from(text, (c) => ' +
@@ -450,7 +550,7 @@ const scenarios = [
     sizes: ['desktop'],
     // An insertion that cannot be stopped not remembered for its input event.
     breaks: [
-      { module: 'editing.js', replace: 'rememberUncancelled', by: 'function rememberUncancelled() {}' },
+      { module: 'core/machine.js', replace: 'rememberUncancelled', by: 'function rememberUncancelled() {}' },
     ],
   },
   {
@@ -499,9 +599,9 @@ const scenarios = [
     // What the browser made of the composition taken as the answer.
     breaks: [
       {
-        module: 'editing.js',
+        module: 'core/machine.js',
         replace: 'takeComposed',
-        by: 'function takeComposed() { composing = null; fitAnswer(); }',
+        by: 'function takeComposed(machine, event, effects) { machine.composing = null; fitAnswer(machine, event, effects); }',
       },
     ],
   },
@@ -557,85 +657,41 @@ const scenarios = [
     separateBreaks: true,
   },
   {
-    name: 'typed before the program has come, the answers are kept and handed over as if typed after each question',
+    name: 'typed while the page loads, whenever it stalls and wherever it is tapped, the answers read as if typed after each question',
     engines: ['chromium', 'firefox'],
     why: "WebKit's WebDriver waits for a page to load before it types",
     async run(page, browser) {
       // The same answers typed as the program asks them: what the screen must read.
-      await answer(page, 'c', prompts.drogue);
-      await answer(page, 'y', prompts.weight);
-      const typedLater = await screenText(page);
-      // The page served with a stall right after its first screen: the
-      // page's script and the program come only once the answers are typed.
-      const text = fs.readFileSync(fileURLToPath(await page.evaluate(() => location.href)), 'utf8');
-      const cut = text.indexOf('</div>', text.indexOf('<div id="screen">')) + '</div>'.length;
-      let release;
-      const released = new Promise((resolve) => {
-        release = resolve;
-      });
-      const server = http.createServer(async (request, response) => {
-        response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
-        response.write(text.slice(0, cut));
-        await released;
-        response.end(text.slice(cut));
-      });
-      await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-      const early = await browser.newPage();
-      try {
-        const loading = early.goto(`http://127.0.0.1:${server.address().port}/quillora.html`).catch(() => {});
-        await pollUntil(
-          () => early.evaluate(() => document.activeElement === document.getElementById('answer')),
-          {
-            timeout: patience,
-            interval: 30,
-            what: 'the answer box to have the keyboard from the first screen on',
-          },
-        );
-        assert.strictEqual(
-          await early.evaluate(() => document.scripts.length),
-          0,
-          'the script came before the stall',
-        );
-        for (const keys of ['c', 'y']) {
-          await early.keyboard.type(keys);
-          await early.keyboard.press('Enter');
-        }
-        release();
-        await loading;
-        const shown = await pollUntil(
-          async () => {
-            const now = await early.evaluate(currentRunText);
-            return now.endsWith(prompts.weight) && now;
-          },
-          {
-            timeout: patience,
-            interval: 30,
-            failure: async () =>
-              `the early answers did not reach the weight:\n${await early.evaluate(currentRunText)}`,
-          },
-        );
-        assert.strictEqual(
-          shown,
-          typedLater,
-          'the screen reads otherwise than for the same answers typed later',
-        );
-      } finally {
-        release();
-        await early.close();
-        server.closeAllConnections();
-        await new Promise((resolve) => server.close(resolve));
+      for (const [asked, line] of golden.answers.entries()) {
+        await waitFor(page, promptCount(asked), `prompt ${asked + 1}`);
+        await answer(page, line);
       }
+      const typedLater = await waitFor(page, prompts.pause);
+      const text = fs.readFileSync(fileURLToPath(await page.evaluate(() => location.href)), 'utf8');
+      const failed = [];
+      for (const loadCase of loadCases(golden.answers, loadOptions)) {
+        try {
+          await typedWhileLoading(browser, text, loadCase, typedLater);
+        } catch (error) {
+          if (!(error instanceof assert.AssertionError)) throw error;
+          failed.push(`${describeLoad(loadCase)}: ${error.message}`);
+          console.log(`      ${engine}: ${describeLoad(loadCase)}: FAILED`);
+        }
+      }
+      assert.deepStrictEqual(failed, [], 'cases whose screen differs from the answers typed later');
     },
     sizes: ['desktop'],
     breaks: [
       // what was typed early never handed over
       {
-        module: 'editing.js',
-        replace: 'earlyLine',
-        by: 'function earlyLine() { early = false; return null; }',
+        module: 'core/machine.js',
+        replace: 'takeEarly',
+        by: 'function takeEarly(machine) { machine.waits = false; return false; }',
       },
       // the answer box without the keyboard until the script comes
       ['enterkeyhint="send" autofocus>', 'enterkeyhint="send">'],
+      // a tap before the page's script has come takes the keyboard away
+      ['document.addEventListener("click", toAnswer, true);', ''],
     ],
     separateBreaks: true,
   },
@@ -914,14 +970,14 @@ const scenarios = [
     breaks: [
       // a frame's lines as one piece, however many blocks they fill
       {
-        module: 'blocks.js',
+        module: 'core/blocks.js',
         replace: 'blockPieces',
         by: 'function blockPieces(text) { return text ? [text] : []; }',
       },
-      { module: 'blocks.js', replace: 'isFull', by: 'const isFull = () => true;' }, // sealed at every frame
+      { module: 'core/blocks.js', replace: 'isFull', by: 'const isFull = () => true;' }, // sealed at every frame
       // the unfinished line (the prompt) never shown
       {
-        module: 'blocks.js',
+        module: 'core/blocks.js',
         replace: 'splitFinished',
         by: "function splitFinished(text) { return [text.slice(0, text.lastIndexOf('\\n') + 1), '']; }",
       },
@@ -987,7 +1043,7 @@ const scenarios = [
     breaks: [
       {
         // the end of input taken as the pause's answer
-        module: 'type-ahead.js',
+        module: 'core/type-ahead.js',
         replace: 'read',
         by:
           'function read(ahead, size) { if (ahead.paused) ahead.answered = true; ' +
@@ -1031,10 +1087,14 @@ const scenarios = [
     // line at a time (as a terminal's do): both made so, the line answers.
     breaks: [
       // what was typed ahead kept at the pause
-      { module: 'type-ahead.js', replace: 'pause', by: 'function pause(ahead) { ahead.paused = true; }' },
+      {
+        module: 'core/type-ahead.js',
+        replace: 'pause',
+        by: 'function pause(ahead) { ahead.paused = true; }',
+      },
       {
         // a line at a time, whatever the read asks for
-        module: 'type-ahead.js',
+        module: 'core/type-ahead.js',
         replace: 'read',
         by:
           'function read(ahead, size) { if (ahead.ready.length) { if (ahead.paused) ahead.answered = true; ' +
@@ -1363,9 +1423,11 @@ const scenarios = [
     breaks: [
       {
         // Ctrl-C with no echo
-        module: 'editing.js',
+        module: 'core/machine.js',
         replace: 'interrupt',
-        by: "function interrupt() { if (!run) return; followAgain(); setAnswer(''); run.abandon(); offerNewRun(); }",
+        by:
+          "function interrupt(machine, effects) { if (machine.life !== 'running' && machine.life !== 'paused') return; " +
+          "setAnswer(machine, '', 0, effects); endRun(machine, effects); }",
       },
     ],
   },
@@ -1415,7 +1477,7 @@ const scenarios = [
     sizes: ['desktop', 'zoomed'], // a line of 40 columns wraps on a phone
     breaks: [
       {
-        module: 'charset.js',
+        module: 'core/charset.js',
         replace: 'reachesProgram',
         by: "const reachesProgram = (character) => character >= ' ' && character !== '\\x7f';", // no tab
       },
@@ -1445,7 +1507,7 @@ const scenarios = [
     },
     breaks: [
       // the letters as they come: Shift or Caps Lock makes them others
-      { module: 'keys.js', replace: 'letterOf', by: 'const letterOf = (key) => key;' },
+      { module: 'core/keys.js', replace: 'letterOf', by: 'const letterOf = (key) => key;' },
     ],
   },
   {
@@ -1499,10 +1561,10 @@ const scenarios = [
     },
     breaks: [
       // the caret counted in what the browser put in, not in what is kept
-      { module: 'typing.js', replace: 'keptBefore', by: 'const keptBefore = (text, at) => at;' },
+      { module: 'core/typing.js', replace: 'keptBefore', by: 'const keptBefore = (text, at) => at;' },
       {
         // the caret at the end of what is kept, whatever stands after it
-        module: 'typing.js',
+        module: 'core/typing.js',
         replace: 'typedInto',
         by:
           'function typedInto(current, text, start, end) { const lines = linesOf(current.slice(0, start) + text + current.slice(end)); ' +
@@ -1510,7 +1572,7 @@ const scenarios = [
       },
       {
         // a line break put in by the browser: all of the answer handed over, what is after the caret too
-        module: 'typing.js',
+        module: 'core/typing.js',
         replace: 'browsersEdit',
         by:
           'function browsersEdit(raw, at, shown, running) { if (halfACharacter(raw)) return { wait: true }; ' +
@@ -1551,7 +1613,7 @@ const scenarios = [
     breaks: [
       {
         // the selection kept: what is pasted goes before it
-        module: 'typing.js',
+        module: 'core/typing.js',
         replace: 'typedInto',
         by:
           'function typedInto(current, text, start, end) { const lines = linesOf(current.slice(0, start) + text + current.slice(start)); ' +
@@ -1560,7 +1622,7 @@ const scenarios = [
       },
       // a character beyond 16 bits waited on for ever
       {
-        module: 'typing.js',
+        module: 'core/typing.js',
         replace: 'halfACharacter',
         by: 'const halfACharacter = (text) => /[\\ud800-\\udfff]/.test(text);',
       },
@@ -1608,7 +1670,7 @@ const scenarios = [
         replace: 'ringBell',
         by: "function ringBell() { screen.classList.add('bell'); }",
       },
-      { module: 'blocks.js', replace: 'scrollbackLines', by: 'const scrollbackLines = 100;' },
+      { module: 'core/blocks.js', replace: 'scrollbackLines', by: 'const scrollbackLines = 100;' },
     ],
     separateBreaks: true,
   },
@@ -1645,9 +1707,9 @@ const scenarios = [
     breaks: [
       {
         // an abandoned run's output shown
-        module: 'run.js',
+        module: 'core/machine.js',
         replace: 'written',
-        by: 'function written(run, bytes) { show(decodeOutput(bytes)); return bytes.length; }',
+        by: "function written(machine, { bytes }, effects) { effects.push({ type: 'show', text: decodeOutput(bytes) }); }",
       },
     ],
   },
@@ -1768,7 +1830,7 @@ const scenarios = [
       { module: 'transcript.js', replace: 'showSoon', by: 'function showSoon() { showPending(); }' },
       // no scrollback
       { module: 'transcript.js', replace: 'dropOldest', by: 'function dropOldest() {}' },
-      { module: 'blocks.js', replace: 'scrollbackLines', by: 'const scrollbackLines = 2000;' },
+      { module: 'core/blocks.js', replace: 'scrollbackLines', by: 'const scrollbackLines = 2000;' },
       {
         // the newest blocks dropped, not the oldest
         module: 'transcript.js',

@@ -245,7 +245,7 @@ const breaks = [
   // machine the unmarked repeat is often heard anyway.)
   [
     'the typed answer heard again',
-    [{ module: 'run.js', replace: 'echo', by: 'function echo(text) { show(text); }' }],
+    [{ module: 'page.js', replace: 'echo', by: 'function echo(text) { show(text); }' }],
   ],
   [
     'the answer box not named after its question',

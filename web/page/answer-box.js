@@ -44,3 +44,18 @@ export function giveAnswerTheKeyboard() {
   answer.focus();
   setAnswer(answer.textContent); // the caret at the end of the answer
 }
+
+// The lines typed before the program asked for them, which wait for its
+// reads: shown where they were typed, between the output and the answer.
+// (The small script before the screen may have made it: early.js.)
+export const typedAhead = () => document.getElementById('typed-ahead');
+export function showEarly(text) {
+  let early = typedAhead();
+  if (!early) {
+    if (!text) return;
+    early = document.createElement('span');
+    early.id = 'typed-ahead';
+    answer.before(early);
+  }
+  early.textContent = text;
+}

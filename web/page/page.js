@@ -7,31 +7,63 @@
 // line break to the program; Ctrl-D hands over what is typed without one, or
 // ends input on an empty line; Ctrl-C ends the run.
 //
-// This module starts the page: it wires the page's events to the modules
-// that decide what they do, and starts the first run. The build bundles it,
-// with what it imports, into the page's one inline script (build-page.js).
-import { giveAnswerTheKeyboard } from './answer-box.js';
-import {
-  onBeforeInput,
-  onCompositionEnd,
-  onCompositionStart,
-  onInput,
-  onKeydown,
-  takeEarlyTyping,
-} from './editing.js';
+// This module starts the page. What the console does is decided by one
+// state machine (core/machine.js), which knows no DOM: this module turns the
+// browser's events and the program's into the machine's events, and applies
+// what comes out. The build bundles it, with what it imports, into the
+// page's one inline script (build-page.js).
+import { giveAnswerTheKeyboard, readAnswer, setAnswer, showEarly, typedAhead } from './answer-box.js';
+import { createMachine, dispatch } from './core/machine.js';
+import * as editing from './editing.js';
 import { answer, newRunButton, screen } from './elements.js';
-import { typesIntoAnswer } from './keys.js';
 import { keepForUseOffline } from './offline.js';
-import { compileModule, newRun, startRun } from './run.js';
+import { abandonRun, compileModule, give, startRun } from './run.js';
 import { nameAnswer } from './spoken.js';
 import {
   adoptFirstScreen,
+  beginRun,
+  followAgain,
   following,
   followResizes,
   letGoIfSelected,
   prompted,
+  ringBell,
+  show,
   toEnd,
 } from './transcript.js';
+
+const machine = createMachine();
+
+// What the user typed, shown as a terminal echoes it and not said: the
+// screen reader said each key as it was typed.
+function echo(text) {
+  show(text, false);
+}
+
+// What each of the machine's effects does to the page. domEvent: the
+// browser's event that brought them, if one did.
+const effects = {
+  prevent: (effect, domEvent) => domEvent && domEvent.preventDefault(),
+  answer: ({ text, caret }) => setAnswer(text, caret),
+  early: ({ text }) => showEarly(text),
+  focus: () => giveAnswerTheKeyboard(),
+  follow: () => followAgain(),
+  show: ({ text }) => show(text),
+  echo: ({ text }) => echo(text),
+  bell: () => ringBell(),
+  beginRun: () => beginRun(),
+  start: ({ run }) => startRun(run),
+  give: ({ run, bytes }) => give(run, bytes),
+  abandon: ({ run }) => abandonRun(run),
+  // The machine's end of the browser's task: an insertion that could not be
+  // stopped has had its input event by then, if it gets one.
+  endOfTask: () => setTimeout(() => send({ type: 'endOfTask' })),
+};
+
+function send(event, domEvent) {
+  for (const effect of dispatch(machine, event)) effects[effect.type](effect, domEvent);
+}
+const sendFrom = (translate) => (domEvent) => send(translate(domEvent), domEvent);
 
 // Plain text only where the browser knows the value (as an attribute, an
 // unknown value would leave the answer not editable at all); elsewhere
@@ -46,15 +78,15 @@ screen.addEventListener('scroll', following);
 document.addEventListener('selectionchange', letGoIfSelected);
 followResizes();
 
-answer.addEventListener('keydown', onKeydown);
-answer.addEventListener('beforeinput', onBeforeInput);
-answer.addEventListener('input', onInput);
-answer.addEventListener('compositionstart', onCompositionStart);
-answer.addEventListener('compositionend', onCompositionEnd);
+answer.addEventListener('keydown', sendFrom(editing.keydown));
+answer.addEventListener('beforeinput', sendFrom(editing.beforeInput));
+answer.addEventListener('input', sendFrom(editing.input));
+answer.addEventListener('compositionstart', sendFrom(editing.compositionStart));
+answer.addEventListener('compositionend', sendFrom(editing.compositionEnd));
 
-screen.addEventListener('click', () => {
-  if (getSelection().isCollapsed && document.activeElement !== answer) giveAnswerTheKeyboard();
-});
+screen.addEventListener('click', () =>
+  send({ type: 'tap', collapsed: getSelection().isCollapsed, inAnswer: document.activeElement === answer }),
+);
 // Keys typed while nothing that takes keys has the focus (after a click on
 // the heading, the instructions or the margin, or a selection of output)
 // are typed into the answer, not lost.
@@ -63,13 +95,10 @@ const takesKeys =
 function keysToAnswer(event) {
   const focused = document.activeElement;
   if (focused === answer || (focused && focused !== document.body && focused.matches(takesKeys))) return;
-  if (typesIntoAnswer(event)) giveAnswerTheKeyboard();
+  send({ ...editing.keydown(event), type: 'strayKey' }, event);
 }
 document.addEventListener('keydown', keysToAnswer, true);
-newRunButton.addEventListener('click', () => {
-  newRun();
-  answer.focus();
-});
+newRunButton.addEventListener('click', () => send({ type: 'newRun' }));
 // A phone's keyboard shrinks the visual viewport: the latest line stays in view.
 if (window.visualViewport) {
   visualViewport.addEventListener('resize', () => {
@@ -79,17 +108,20 @@ if (window.visualViewport) {
   });
 }
 
-// The page is ready as soon as it shows: this script stands right after the
-// screen, before the module and its script, so that what is typed from the
-// first paint is kept (and the answer box has the keyboard from then on, by
-// its autofocus). The program starts once the module is there.
+// The page is ready as soon as it shows: the answer box has the keyboard
+// from the first paint (its autofocus), and the small script before the
+// screen (early.js) gives it the keyboard again after a tap, until this one
+// takes over. What was typed until now (the lines it moved ahead of the box,
+// and what the browser put into the box) is taken as typed; the program
+// starts once the module is there.
 adoptFirstScreen();
 nameAnswer(prompted());
-takeEarlyTyping();
+send({ type: 'script', raw: (typedAhead() ? typedAhead().textContent : '') + readAnswer() });
 answer.focus();
+setAnswer(machine.answer);
+document.dispatchEvent(new Event('quillora-ready'));
 function start() {
-  compileModule();
-  startRun();
+  compileModule(send);
   keepForUseOffline();
 }
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);

@@ -1,7 +1,7 @@
 // What a screen reader hears: the program's new output, and the answer box's
 // name.
 import { answer, spoken } from './elements.js';
-import { answerName, differingFrom } from './speech.js';
+import { answerName, differingFrom } from './core/speech.js';
 
 // What a screen reader says goes to a live region of its own, a block a
 // frame, and not to the transcript: as the transcript grows inline around

@@ -8,9 +8,9 @@ import {
   scrollbackLines,
   splitFinished,
   takenAsWritten,
-} from './blocks.js';
+} from './core/blocks.js';
 import { output, screen } from './elements.js';
-import { judged } from './following.js';
+import { judged } from './core/following.js';
 import { nameAnswer, say } from './spoken.js';
 
 // What is written is shown once a frame, however often the program writes,

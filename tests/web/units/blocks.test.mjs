@@ -10,7 +10,7 @@ import {
   oldestToDrop,
   splitFinished,
   takenAsWritten,
-} from '../../../web/page/blocks.js';
+} from '../../../web/page/core/blocks.js';
 
 test('what the program writes is taken as the first screen while it is the same', () => {
   const cases = [

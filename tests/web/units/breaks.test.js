@@ -53,7 +53,7 @@ test("a break of a page module is bundled into the page's script, and nothing el
   const page = pageWith(script);
   const broken = await breakPage(page, [
     {
-      module: 'speech.js',
+      module: 'core/speech.js',
       replace: 'differingFrom',
       by: 'function differingFrom(last, text) { return text; }',
     },
@@ -77,7 +77,7 @@ test('a break of the page fails at once when it cannot land as it says', async (
   const cases = [
     [[{ module: 'nowhere.js', replace: 'x', by: 'function x() {}' }], /no module nowhere\.js/],
     [
-      [{ module: 'speech.js', replace: 'nothing', by: 'function nothing() {}' }],
+      [{ module: 'core/speech.js', replace: 'nothing', by: 'function nothing() {}' }],
       /does not declare nothing once/,
     ],
     [[['function differingFrom', 'function other']], /not in the page's markup and styles once/], // text never changes the script

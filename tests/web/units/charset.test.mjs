@@ -2,7 +2,7 @@
 // program and shows what it writes.
 import test from 'node:test';
 import assert from 'node:assert';
-import { decodeOutput, encode, fitToProgram, macRoman } from '../../../web/page/charset.js';
+import { decodeOutput, encode, fitToProgram, macRoman } from '../../../web/page/core/charset.js';
 
 test('every byte is one character, and back', () => {
   assert.strictEqual(macRoman.length, 256);

@@ -1,7 +1,7 @@
 // Whether the screen follows the output: only while the reader is at its end.
 import test from 'node:test';
 import assert from 'node:assert';
-import { judged } from '../../../web/page/following.js';
+import { judged } from '../../../web/page/core/following.js';
 
 test('a place the screen is scrolled to is judged once: followed only at the end, with nothing selected', () => {
   const end = { top: 600, height: 400, scrollHeight: 1000, selected: false };

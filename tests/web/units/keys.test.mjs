@@ -1,7 +1,7 @@
 // What a key does in the answer, and which keys typed elsewhere belong there.
 import test from 'node:test';
 import assert from 'node:assert';
-import { answerKey, typesIntoAnswer } from '../../../web/page/keys.js';
+import { answerKey, typesIntoAnswer } from '../../../web/page/core/keys.js';
 
 const key = (name, modifiers = {}) => ({
   key: name,

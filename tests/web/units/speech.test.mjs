@@ -2,7 +2,7 @@
 // again told apart.
 import test from 'node:test';
 import assert from 'node:assert';
-import { answerName, differingFrom } from '../../../web/page/speech.js';
+import { answerName, differingFrom } from '../../../web/page/core/speech.js';
 
 test('the answer box is named after the question it answers', () => {
   const cases = [

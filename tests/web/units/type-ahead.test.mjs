@@ -1,7 +1,7 @@
 // What a run hands the program, read by read, as a terminal in cooked mode.
 import test from 'node:test';
 import assert from 'node:assert';
-import { endOfLine, enterLine, pause, read, typeAhead } from '../../../web/page/type-ahead.js';
+import { endOfLine, enterLine, pause, read, typeAhead } from '../../../web/page/core/type-ahead.js';
 
 const bytes = (text) => Array.from(text, (c) => c.charCodeAt(0));
 const got = (value) => (value === null ? null : [...value]);

@@ -9,7 +9,7 @@ import {
   typedEarly,
   typedInto,
   withoutCaretHolder,
-} from '../../../web/page/typing.js';
+} from '../../../web/page/core/typing.js';
 
 test('typed text goes where the caret is, and the caret after it', () => {
   const cases = [

@@ -1,0 +1,402 @@
+// The page's console as one state machine: what the answer box holds, what is
+// typed ahead for the program and what each of its reads takes, and the life
+// of its runs. It knows no DOM and no program. Events go in through
+// dispatch(): what the person did (as the page's DOM layer reads it from the
+// browser), what the program did (a read, a write, the pause, its end) and
+// how far the page has loaded. What to do comes out as a list of effects,
+// which the DOM layer applies and which the page's runs answer.
+//
+// Lines typed before a run's program first waits for one (the page shows the
+// first question before the program has even loaded) wait in a list of their
+// own, shown between the output and the answer box. Each read the program
+// makes then takes the next of them, echoed at that moment, so that the
+// screen reads as it would had each answer been typed after its question.
+// Once a read finds none waiting, lines are handed over as a terminal hands
+// them over: echoed at Enter, and read when the program asks.
+import { decodeOutput, fitToProgram } from './charset.js';
+import { answerKey, typesIntoAnswer } from './keys.js';
+import { endOfLine, enterLine, pause, read, typeAhead } from './type-ahead.js';
+import { browsersEdit, editedText, hasLineBreak, linesOf, typedInto, withoutCaretHolder } from './typing.js';
+
+// What the page writes when a run ends otherwise than at its pause.
+export const runEnded = '\n\n[Run ended: press Enter or New run for a new run]\n';
+
+// The machine's state, a plain object:
+// - life: 'loading' (no program yet), 'running', 'paused' (at the end-of-run
+//   pause), 'ended' (the run ended otherwise: Enter or New run starts one),
+//   'failed' (the program cannot start here);
+// - compiled: whether the program is there to start a run with;
+// - answer: the answer box's text, one line: what is not yet answered;
+// - early: lines waiting for the run's reads ({ line, newline }), and waits:
+//   whether lines still wait for reads rather than go to the program at once;
+// - run: the run in progress (see newRunState), runs: how many were begun;
+// - composing, uncancelled: an input method's composition, and an insertion
+//   that could not be stopped, until the browser's event that ends them.
+export function createMachine() {
+  return {
+    life: 'loading',
+    compiled: false,
+    answer: '',
+    early: [],
+    waits: true,
+    run: null,
+    runs: 0,
+    composing: null,
+    uncancelled: null,
+  };
+}
+
+// A run: its id (the effects and the program's events name it), what is
+// handed to its program (type-ahead.js), the size of the read that waits (or
+// null), how many reads it made, and the record of what it was given: each
+// line, with the number of the read that took its first byte.
+function newRunState(id) {
+  return { id, ahead: typeAhead(), reading: null, reads: 0, record: [], handed: 0, given: 0 };
+}
+
+// The record of the run in progress: [{ line, newline, read }], read being
+// null while the program has not yet taken the line.
+export const recordOf = (machine) => (machine.run ? machine.run.record : []);
+
+// The text shown for the lines waiting for the program.
+export const earlyText = (machine) =>
+  machine.early.map(({ line, newline }) => (newline ? `${line}\n` : line)).join('');
+
+const handlers = {
+  // The page's script has taken over the answer box: what the browser itself
+  // put in before then is taken as typed, line by line.
+  script(machine, { raw }, effects) {
+    const lines = linesOf(withoutCaretHolder(raw)).map(fitToProgram);
+    const rest = lines.pop();
+    for (const line of lines) enter(machine, line, true, effects);
+    setAnswer(machine, rest, rest.length, effects);
+  },
+  compiled(machine, event, effects) {
+    machine.compiled = true;
+    if (machine.life === 'loading') start(machine, effects);
+  },
+  failed(machine, event, effects) {
+    machine.life = 'failed';
+    machine.run = null;
+    machine.early = [];
+    showEarly(machine, effects);
+  },
+
+  // The program's side.
+  read(machine, { run, size }, effects) {
+    const current = machine.run;
+    if (!current || current.id !== run) return; // an abandoned run's read is never answered
+    current.reading = size;
+    current.reads += 1;
+    serve(machine, effects);
+  },
+  write: written,
+  pause(machine, { run }, effects) {
+    if (!machine.run || machine.run.id !== run) return;
+    machine.life = 'paused';
+    pause(machine.run.ahead);
+    // What was typed ahead is dropped, as at a console; but lines typed
+    // before the program asked, and what follows them, are answers to come.
+    if (!machine.waits) setAnswer(machine, '', 0, effects);
+  },
+  // main has returned. The Enter that answered the pause starts the next run
+  // at once, as a page has no window to close; a run that ended otherwise
+  // offers another.
+  exit(machine, { run }, effects) {
+    if (machine.run && machine.run.id === run) afterRun(machine, effects);
+  },
+
+  // The person's side. `at` is where the caret stands in the answer box
+  // ([start, end] offsets), as the browser has it when the event comes.
+  key(machine, event, effects) {
+    const action = answerKey(event, event.collapsed);
+    if (!action) return;
+    effects.push({ type: 'prevent' });
+    const end = machine.answer.length;
+    if (action === 'enter') typed(machine, '\n', [end, end], effects);
+    else if (action === 'end-of-line') endLine(machine, effects);
+    else interrupt(machine, effects);
+  },
+  // A key typed while nothing that takes keys has the keyboard.
+  strayKey(machine, event, effects) {
+    if (typesIntoAnswer(event)) giveKeyboard(effects);
+  },
+  // A tap or click on the screen (or, before the page's script has taken
+  // over, anywhere on the page), unless it is selecting text to copy.
+  tap(machine, { collapsed, inAnswer }, effects) {
+    if (collapsed && !inAnswer) giveKeyboard(effects);
+  },
+  newRun(machine, event, effects) {
+    if (machine.life === 'failed') return;
+    newRun(machine, effects);
+    effects.push({ type: 'focus' });
+  },
+  // Line breaks that arrive as text (an input method or a phone keyboard
+  // committing a word, a paste) are taken before the browser puts them in.
+  beforeInput(machine, { inputType, text, cancelable, at }, effects) {
+    if (machine.composing) return;
+    if (inputType === 'insertParagraph' || inputType === 'insertLineBreak') {
+      effects.push({ type: 'prevent' });
+      typed(machine, '\n', at, effects);
+      return;
+    }
+    if (!text || !hasLineBreak(text)) return;
+    if (cancelable) {
+      effects.push({ type: 'prevent' });
+      typed(machine, text, at, effects);
+    } else {
+      rememberUncancelled(machine, text, at, effects);
+    }
+  },
+  endOfTask(machine) {
+    machine.uncancelled = null;
+  },
+  input(machine, event, effects) {
+    if (!event.isComposing && !machine.composing) fitAnswer(machine, event, effects);
+  },
+  // An input method composes in the answer, as the browser shows it, and
+  // what it commits is taken once, into the answer as it stood when the
+  // composition began.
+  compositionStart(machine, { at }, effects) {
+    machine.composing = { before: machine.answer, at };
+  },
+  compositionEnd: takeComposed,
+};
+
+// What the program wrote, shown; an abandoned run's output is dropped.
+function written(machine, { run, bytes }, effects) {
+  if (!machine.run || machine.run.id !== run) return;
+  const text = decodeOutput(bytes, () => effects.push({ type: 'bell' }));
+  if (text) effects.push({ type: 'show', text });
+}
+
+// The Enter that answered the pause starts the next run at once, as a page
+// has no window to close; a run that ended otherwise offers another.
+function afterRun(machine, effects) {
+  if (machine.run.ahead.answered) newRun(machine, effects, true);
+  else endRun(machine, effects, true);
+}
+
+// An input method's commit cannot be stopped, and what the browser makes of
+// a line break in it is no answer: the text is taken as it was inserted when
+// its input event comes, in this same task if the browser puts it in at all.
+function rememberUncancelled(machine, text, at, effects) {
+  machine.uncancelled = { text, before: machine.answer, at };
+  effects.push({ type: 'endOfTask' });
+}
+
+function takeComposed(machine, event, effects) {
+  if (!machine.composing) {
+    fitAnswer(machine, event, effects);
+    return;
+  }
+  const { before, at } = machine.composing;
+  machine.composing = null;
+  machine.uncancelled = null;
+  machine.answer = before;
+  typed(machine, event.data || '', at, effects);
+  effects.push({ type: 'follow' });
+}
+
+// Takes one event; returns the effects, in the order they are to be applied.
+// An event the machine does not know, or one that does not fit its state (a
+// read of a run that has gone, output after the end), changes nothing.
+export function dispatch(machine, event) {
+  const effects = [];
+  const handler = Object.hasOwn(handlers, event.type) ? handlers[event.type] : null;
+  if (handler) handler(machine, event, effects);
+  return effects;
+}
+
+// Whether what is typed is kept for a run: one in progress, or one to come.
+const takesAnswers = (machine) => machine.life !== 'ended' && machine.life !== 'failed';
+
+function setAnswer(machine, text, caret, effects) {
+  machine.answer = text;
+  effects.push({ type: 'answer', text, caret });
+}
+
+function giveKeyboard(effects) {
+  effects.push({ type: 'focus' });
+}
+
+function showEarly(machine, effects) {
+  effects.push({ type: 'early', text: earlyText(machine) });
+}
+
+function start(machine, effects) {
+  machine.runs += 1;
+  machine.run = newRunState(machine.runs);
+  machine.life = 'running';
+  effects.push({ type: 'start', run: machine.run.id });
+}
+
+// A new run begins below what the earlier runs wrote. Started by the person
+// (New run, Enter after a run ended), what was typed for the old run does not
+// reach it. Started by the old run's own end (kept), the lines still waiting
+// and the answer being typed are for the new one, as if typed after its
+// questions.
+function newRun(machine, effects, kept = false) {
+  if (machine.run) effects.push({ type: 'abandon', run: machine.run.id });
+  machine.run = null;
+  machine.waits = true;
+  if (!kept) {
+    machine.early = [];
+    showEarly(machine, effects);
+  }
+  effects.push({ type: 'beginRun' });
+  if (!kept) setAnswer(machine, '', 0, effects);
+  if (machine.compiled) start(machine, effects);
+  else machine.life = 'loading';
+}
+
+// A run that ended otherwise than at its pause offers another. Ended by the
+// program (kept), the next line still waiting starts it, as Enter would.
+function endRun(machine, effects, kept = false) {
+  if (machine.run) effects.push({ type: 'abandon', run: machine.run.id });
+  machine.run = null;
+  if (!kept) machine.early = [];
+  machine.life = 'ended';
+  effects.push({ type: 'show', text: runEnded });
+  while (machine.life === 'ended' && machine.early.length) {
+    if (machine.early.shift().newline) newRun(machine, effects, true);
+  }
+  showEarly(machine, effects);
+  // No run takes what is typed now.
+  if (machine.life === 'ended' && machine.answer) setAnswer(machine, '', 0, effects);
+}
+
+// A line the person ended (newline: with Enter; without, with Ctrl-D).
+function enter(machine, line, newline, effects) {
+  if (machine.life === 'failed') return;
+  if (machine.life === 'ended') {
+    if (newline) newRun(machine, effects); // the line itself is no answer of a run
+    return;
+  }
+  if (machine.waits) {
+    machine.early.push({ line, newline });
+    showEarly(machine, effects);
+    return;
+  }
+  hand(machine, line, newline, effects);
+}
+
+// A line to the program, echoed as a terminal echoes it: shown and not said,
+// as a screen reader said each key as it was typed.
+function hand(machine, line, newline, effects) {
+  const run = machine.run;
+  const echo = newline ? `${line}\n` : line;
+  if (echo) effects.push({ type: 'echo', text: echo });
+  run.record.push({ line, newline, read: null, at: run.handed });
+  const before = run.ahead.ready.length;
+  if (newline) enterLine(run.ahead, line);
+  else endOfLine(run.ahead, line);
+  run.handed += run.ahead.ready.length - before;
+}
+
+// Answers the read that waits, if it can be answered: from what was handed,
+// or else from the next line that waits for a read, if any; once a read finds
+// none, lines go to the program as they are typed.
+function serve(machine, effects) {
+  const run = machine.run;
+  if (!run || run.reading === null) return;
+  for (;;) {
+    const bytes = read(run.ahead, run.reading);
+    if (bytes !== null) {
+      run.reading = null;
+      taken(run, bytes.length);
+      effects.push({ type: 'give', run: run.id, bytes });
+      return;
+    }
+    if (!takeEarly(machine, effects)) return;
+  }
+}
+
+// The next line waiting for a read, handed over; once a read finds none,
+// none wait any more.
+function takeEarly(machine, effects) {
+  if (!machine.waits || !machine.early.length) {
+    machine.waits = false;
+    return false;
+  }
+  const { line, newline } = machine.early.shift();
+  showEarly(machine, effects);
+  hand(machine, line, newline, effects);
+  return true;
+}
+
+// The record's lines whose first byte the read now answered has taken.
+function taken(run, count) {
+  const end = run.given + count;
+  for (const entry of run.record) {
+    if (entry.read === null && entry.at < Math.max(end, run.given + 1)) entry.read = run.reads;
+  }
+  run.given = end;
+}
+
+// Typed or pasted text, between offsets start and end of the answer: the
+// lines it completes are each Enter, the rest stays in the answer.
+function typed(machine, text, [start, end], effects) {
+  effects.push({ type: 'follow' });
+  const { lines, rest, caret } = typedInto(machine.answer, text, start, end);
+  // The answer is emptied once, not once a line: each emptying moves the
+  // caret, which can cost the browser a layout.
+  if (lines.length) setAnswer(machine, '', 0, effects);
+  for (const line of lines) enter(machine, line, true, effects);
+  // The read that waits takes all the lines at once, as the program asks
+  // for all it can hold.
+  serve(machine, effects);
+  if (takesAnswers(machine)) setAnswer(machine, rest, caret, effects);
+  else setAnswer(machine, '', 0, effects); // no run takes it
+  // Emptying a long answer shortens the screen, and the browser scrolls it
+  // back to what it now holds: taken to the end again, so that it is never
+  // judged as the reader's.
+  if (lines.length) effects.push({ type: 'follow' });
+}
+
+// Whatever the browser did put into the answer, fitted to what the program
+// can be given.
+function fitAnswer(machine, { raw, at, inputType }, effects) {
+  if (machine.uncancelled) {
+    const { text, before, at: where } = machine.uncancelled;
+    machine.uncancelled = null;
+    machine.answer = before;
+    typed(machine, text, where, effects);
+  } else {
+    fitBrowsersEdit(machine, editedText(raw, inputType), at[0], effects);
+  }
+  effects.push({ type: 'follow' });
+}
+
+function fitBrowsersEdit(machine, raw, at, effects) {
+  const edit = browsersEdit(raw, at, machine.answer, takesAnswers(machine));
+  if (edit.clear) {
+    setAnswer(machine, '', 0, effects);
+  } else if (edit.typed !== undefined) {
+    machine.answer = edit.kept;
+    typed(machine, edit.typed, [0, 0], effects);
+  } else if (edit.answer !== undefined) {
+    setAnswer(machine, edit.answer, edit.caret, effects);
+  }
+}
+
+// Ctrl-D: the line so far to the program, with no line break; on an empty
+// line, the end of input.
+function endLine(machine, effects) {
+  if (machine.life === 'ended' || machine.life === 'failed') return;
+  effects.push({ type: 'follow' });
+  const line = fitToProgram(machine.answer);
+  setAnswer(machine, '', 0, effects);
+  enter(machine, line, false, effects);
+  serve(machine, effects);
+}
+
+// Ctrl-C: the run ends, its answer echoed as a terminal echoes it. Before
+// the program has come there is no run to end.
+function interrupt(machine, effects) {
+  if (machine.life !== 'running' && machine.life !== 'paused') return;
+  effects.push({ type: 'follow' });
+  effects.push({ type: 'echo', text: `${fitToProgram(machine.answer)}^C\n` });
+  setAnswer(machine, '', 0, effects);
+  endRun(machine, effects);
+}

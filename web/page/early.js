@@ -1,0 +1,70 @@
+// The page may arrive slowly, a part at a time, and the person at it does not
+// wait: they tap the screen (on a phone, that is how the keyboard opens) and
+// type. Until the page's script has come, a tap anywhere but on the answer
+// box would take the keyboard from it, and what is typed next would be lost.
+// This small script stands before the screen: after such a tap, and for a key
+// typed while nothing has the keyboard, it gives the box the keyboard back,
+// with the caret at the end of what is typed. And Enter moves the line typed
+// into the lines typed ahead, shown before the box (the box itself never
+// holds a line break: a browser that puts one at its end adds one more of
+// its own to hold the caret, and the two cannot then be told apart). The
+// browser edits the box as usual until the page's script takes over (it
+// tells by 'quillora-ready'), and takes the lines and the box as typed.
+const box = () => document.getElementById('answer');
+
+function typedAhead(answer) {
+  let ahead = document.getElementById('typed-ahead');
+  if (!ahead) {
+    ahead = document.createElement('span');
+    ahead.id = 'typed-ahead';
+    answer.before(ahead);
+  }
+  return ahead;
+}
+
+function toAnswer() {
+  const answer = box();
+  if (!answer || document.activeElement === answer || !getSelection().isCollapsed) return;
+  answer.focus();
+  getSelection().selectAllChildren(answer);
+  getSelection().collapseToEnd();
+}
+
+function keyed(event) {
+  const focused = document.activeElement;
+  if (!focused || focused === document.body) toAnswer();
+  const answer = box();
+  const plain = !event.ctrlKey && !event.altKey && !event.metaKey && !event.isComposing;
+  if (event.key !== 'Enter' || !plain || !answer || document.activeElement !== answer) return;
+  event.preventDefault();
+  typedAhead(answer).textContent += `${answer.textContent}\n`;
+  answer.textContent = '';
+  getSelection().collapse(answer, 0);
+}
+
+// A paste of several lines: each line break is Enter.
+function pasted(event) {
+  const answer = box();
+  const text = event.clipboardData && event.clipboardData.getData('text/plain');
+  if (!answer || event.target !== answer || !text || !/[\r\n]/.test(text)) return;
+  event.preventDefault();
+  const lines = `${answer.textContent}${text}`.split(/\r\n|\r|\n/);
+  answer.textContent = lines.pop();
+  typedAhead(answer).textContent += lines.map((line) => `${line}\n`).join('');
+  getSelection().selectAllChildren(answer);
+  getSelection().collapseToEnd();
+}
+
+const listeners = [
+  ['click', toAnswer],
+  ['keydown', keyed],
+  ['paste', pasted],
+];
+for (const [type, listener] of listeners) document.addEventListener(type, listener, true);
+document.addEventListener(
+  'quillora-ready',
+  () => {
+    for (const [type, listener] of listeners) document.removeEventListener(type, listener, true);
+  },
+  { once: true },
+);
