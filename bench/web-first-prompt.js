@@ -84,15 +84,10 @@ async function main() {
   const watched = (text) => text.replace('<head>', `<head>${watch}`);
   const page = path.join(folder, 'quillora.html');
   fs.writeFileSync(page, watched(html));
-  // The floor: the same page, whose first screen is written in, without its
-  // scripts and module (the page's script, right before the module, and
-  // everything from the module on).
+  // The floor: the same page, whose first screen is written in, without any
+  // of its scripts or its module (the watch goes in after).
   const floor = path.join(folder, 'floor.html');
-  const floored = (text0) =>
-    watched(text0).replace(
-      /<script>(?:(?!<script)[\s\S])*<\/script>\n<script type="application\/octet-stream"[\s\S]*<\/script>\n/,
-      '',
-    );
+  const floored = (text0) => watched(text0.replace(/<script[^>]*>[\s\S]*?<\/script>\n?/g, ''));
   fs.writeFileSync(floor, floored(html));
   // The app: the site with the watch in its page, and the floor beside it,
   // kept by the worker as well.

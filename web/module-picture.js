@@ -12,6 +12,13 @@ async function picture() {
   const lines = ['```mermaid', 'graph TD'];
   // A node's id has no hyphen, which Mermaid would read as an edge.
   const node = (file) => `${path.basename(file, '.js').replace(/-/g, '_')}["${path.basename(file)}"]`;
+  // The pure modules, in core/, drawn as a group of their own.
+  const pure = Object.keys(metafile.inputs)
+    .filter((file) => file.startsWith('core/'))
+    .sort();
+  lines.push('  subgraph core["core/: plain state and functions, no DOM"]');
+  for (const file of pure) lines.push(`    ${node(file)}`);
+  lines.push('  end');
   for (const [file, { imports }] of Object.entries(metafile.inputs).sort()) {
     for (const imported of imports.map((each) => each.path).sort()) {
       lines.push(`  ${node(file)} --> ${node(imported)}`);

@@ -691,7 +691,7 @@ const scenarios = [
       // the answer box without the keyboard until the script comes
       ['enterkeyhint="send" autofocus>', 'enterkeyhint="send">'],
       // a tap before the page's script has come takes the keyboard away
-      ['document.addEventListener("click", toAnswer, true);', ''],
+      ['["click", toAnswer],', ''],
     ],
     separateBreaks: true,
   },
@@ -791,12 +791,11 @@ const scenarios = [
     breaks: [
       {
         // each run on an empty screen
-        module: 'transcript.js',
+        module: 'core/screen.js',
         replace: 'beginRun',
         by:
-          'function beginRun() { cancelAnimationFrame(transcript.frame); ' +
-          "Object.assign(transcript, { pending: '', unheard: '', frame: 0, open: null, openLines: 0, sealed: [], unwritten: '' }); " +
-          'output.replaceChildren(); followAgain(); }',
+          'function beginRun(screen) { const runs = screen.runs + 1; Object.assign(screen, createScreen(), { runs }); ' +
+          "return [{ type: 'cancelFrame' }, { type: 'clear' }, { type: 'toEnd', all: true }]; }",
       },
     ],
   },
@@ -886,7 +885,7 @@ const scenarios = [
       {
         module: 'transcript.js',
         replace: 'toEnd',
-        by: 'function toEnd() { screen.scrollTop = 0; view.seen = 0; }',
+        by: 'function toEnd() { screen.scrollTop = 0; model.atEnd(transcript, 0); }',
       },
     ],
   },
@@ -1825,19 +1824,23 @@ const scenarios = [
     sizes: ['desktop'],
     breaks: [
       // nothing ever sealed
-      { module: 'transcript.js', replace: 'sealOpenBlock', by: 'function sealOpenBlock() {}' },
+      { module: 'core/screen.js', replace: 'sealOpenBlock', by: 'function sealOpenBlock() {}' },
       // shown at every write, not once a frame
-      { module: 'transcript.js', replace: 'showSoon', by: 'function showSoon() { showPending(); }' },
+      {
+        module: 'core/screen.js',
+        replace: 'showSoon',
+        by: 'function showSoon(screen, ops) { ops.push(...frame(screen)); }',
+      },
       // no scrollback
-      { module: 'transcript.js', replace: 'dropOldest', by: 'function dropOldest() {}' },
+      { module: 'core/screen.js', replace: 'dropOldest', by: 'function dropOldest() {}' },
       { module: 'core/blocks.js', replace: 'scrollbackLines', by: 'const scrollbackLines = 2000;' },
       {
         // the newest blocks dropped, not the oldest
-        module: 'transcript.js',
+        module: 'core/screen.js',
         replace: 'dropOldest',
         by:
-          'function dropOldest() { const count = oldestToDrop(transcript.sealed.map(([, lines]) => lines)); ' +
-          'for (const [block] of transcript.sealed.splice(transcript.sealed.length - count, count)) block.remove(); }',
+          'function dropOldest(screen, ops) { const count = oldestToDrop(screen.sealed, scrollbackLines); if (!count) return; ' +
+          "const start = screen.sealed.length - count; screen.sealed.splice(start, count); ops.push({ type: 'drop', start, count }); }",
       },
     ],
     separateBreaks: true,

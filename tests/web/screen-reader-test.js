@@ -245,7 +245,13 @@ const breaks = [
   // machine the unmarked repeat is often heard anyway.)
   [
     'the typed answer heard again',
-    [{ module: 'page.js', replace: 'echo', by: 'function echo(text) { show(text); }' }],
+    [
+      {
+        module: 'core/machine.js',
+        replace: 'echo',
+        by: 'function echo(machine, text, effects) { effects.push(...write(machine.screen, text)); }',
+      },
+    ],
   ],
   [
     'the answer box not named after its question',

@@ -21,24 +21,19 @@ import { abandonRun, compileModule, give, startRun } from './run.js';
 import { nameAnswer } from './spoken.js';
 import {
   adoptFirstScreen,
-  beginRun,
-  followAgain,
+  applyOp,
   following,
   followResizes,
   letGoIfSelected,
   prompted,
   ringBell,
-  show,
+  screenOps,
   toEnd,
+  useScreen,
 } from './transcript.js';
 
 const machine = createMachine();
-
-// What the user typed, shown as a terminal echoes it and not said: the
-// screen reader said each key as it was typed.
-function echo(text) {
-  show(text, false);
-}
+useScreen(machine.screen);
 
 // What each of the machine's effects does to the page. domEvent: the
 // browser's event that brought them, if one did.
@@ -47,17 +42,15 @@ const effects = {
   answer: ({ text, caret }) => setAnswer(text, caret),
   early: ({ text }) => showEarly(text),
   focus: () => giveAnswerTheKeyboard(),
-  follow: () => followAgain(),
-  show: ({ text }) => show(text),
-  echo: ({ text }) => echo(text),
   bell: () => ringBell(),
-  beginRun: () => beginRun(),
   start: ({ run }) => startRun(run),
   give: ({ run, bytes }) => give(run, bytes),
   abandon: ({ run }) => abandonRun(run),
   // The machine's end of the browser's task: an insertion that could not be
   // stopped has had its input event by then, if it gets one.
   endOfTask: () => setTimeout(() => send({ type: 'endOfTask' })),
+  // What the screen shows (transcript.js).
+  ...Object.fromEntries(screenOps.map((type) => [type, applyOp])),
 };
 
 function send(event, domEvent) {

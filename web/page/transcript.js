@@ -1,63 +1,38 @@
-// The transcript: what the program has written, as the screen shows it, and
-// the screen following it.
-import {
-  blockPieces,
-  isFull,
-  lineCount,
-  oldestToDrop,
-  scrollbackLines,
-  splitFinished,
-  takenAsWritten,
-} from './core/blocks.js';
+// The transcript: the screen's model (core/screen.js, the machine's) applied
+// to the page's elements, and the screen following it.
+import * as model from './core/screen.js';
 import { output, screen } from './elements.js';
-import { judged } from './core/following.js';
 import { nameAnswer, say } from './spoken.js';
 
-// What is written is shown once a frame, however often the program writes,
-// so a paste of many rockets costs a layout a frame rather than one a write.
-// Finished lines are sealed into blocks that are laid out apart from the rest
-// (contain: content), so typing into the answer, which follows the last,
-// unfinished line, lays out that line and not the whole transcript.
-const transcript = {
-  pending: '', // written, not yet shown
-  unheard: '', // of that, what a screen reader is to say
-  frame: 0, // the frame that will show it
-  open: null, // the block being filled: inline, right before the answer
-  openLines: 0,
-  sealed: [], // [block, lines] of the finished blocks, oldest first
-  watched: null, // the newest of them, whose height may yet change
-  // The program's first screen, written into the page when it was built
-  // so that it shows before the module has even compiled; as the program
-  // writes the same text, it is taken as written. Of it, what the program
-  // has yet to write.
-  firstScreen: '',
-  unwritten: '',
-};
+let transcript = model.createScreen();
+// The model the machine keeps, which its effects and the screen's own
+// events (a frame, a scroll, a resize, a selection) change.
+export function useScreen(kept) {
+  transcript = kept;
+}
+let frame = 0; // the frame that will show what is written
+let open = null; // the block being filled: inline, right before the answer
+const sealed = []; // the sealed blocks and marks, oldest first
+let watched = null; // the newest of them, whose height may yet change
 
 // The first screen written into the page, if it is there, as the open block.
 export function adoptFirstScreen() {
   if (!output.firstElementChild) return;
-  transcript.open = output.firstElementChild;
-  transcript.firstScreen = transcript.unwritten = transcript.open.textContent;
-  transcript.openLines = lineCount(transcript.firstScreen);
+  open = output.firstElementChild;
+  model.adoptFirstScreen(transcript, open.textContent);
 }
 
-// The unfinished last line's block: what the screen ends with.
-export const prompted = () => (transcript.open ? transcript.open.textContent : '');
+export const prompted = () => model.prompted(transcript);
 
-// Scroll anchoring is off (page.css), so the screen moves only when it is
-// scrolled: by the reader, by toEnd, or by the browser keeping it within
-// what it holds (when an answer is emptied, say).
-let view = { follow: true, seen: -1 };
 export function toEnd() {
   screen.scrollTop = screen.scrollHeight;
-  view.seen = screen.scrollTop;
+  model.atEnd(transcript, screen.scrollTop);
 }
 export function followAgain() {
-  view.follow = true;
+  model.followAgain(transcript);
   toEnd();
 }
-export const outputSelected = () => {
+const outputSelected = () => {
   const selection = getSelection();
   return !selection.isCollapsed && output.contains(selection.anchorNode);
 };
@@ -67,18 +42,15 @@ export const outputSelected = () => {
 // scroll's own event; and judged later, once more output has come, the end
 // would have moved on.
 export function following() {
-  const place = {
+  return model.scrolled(transcript, {
     top: screen.scrollTop,
     height: screen.clientHeight,
     scrollHeight: screen.scrollHeight,
     selected: outputSelected(),
-  };
-  view = judged(view, place);
-  return view.follow;
+  });
 }
-// Output selected to be read or copied stays where it is.
 export function letGoIfSelected() {
-  if (outputSelected()) view.follow = false;
+  if (outputSelected()) model.letGo(transcript);
 }
 
 // What is shown can change height after it is written: a sealed block is
@@ -91,123 +63,57 @@ export function followResizes() {
   keepAtEnd.observe(screen);
 }
 
-// heard: whether a screen reader says it. The echo of what the user typed
-// or pasted is shown and not said: the screen reader said each key as it
-// was typed, and saying the line again after Enter is saying it twice.
-export function show(text, heard = true) {
-  if (text === '') return;
-  if (transcript.unwritten) text = writeFirstScreen(text, heard);
-  transcript.pending += text;
-  if (heard) transcript.unheard += text;
-  showSoon();
-}
-
-// On an empty screen (a run's first words) there is nothing to batch with
-// and nothing to lay out again: shown at once, not a frame later, which in
-// WebKit while the page is loading can be several frames.
-function showSoon() {
-  if (!transcript.open && !transcript.sealed.length) showPending();
-  else if (!transcript.frame) transcript.frame = requestAnimationFrame(showPending);
-}
-
-// What of the first screen the program has written so far.
-const writtenOfFirstScreen = () =>
-  transcript.firstScreen.slice(0, transcript.firstScreen.length - transcript.unwritten.length);
-
-// Returns what of text is not already on the screen. Text other than the
-// first screen (which the program never writes, but a page must not show
-// what a program did not write) replaces it.
-function writeFirstScreen(text, heard) {
-  const expected = transcript.unwritten;
-  const taken = takenAsWritten(expected, text);
-  if (taken !== null) {
-    transcript.unwritten = expected.slice(taken);
-    if (heard) transcript.unheard += text.slice(0, taken);
-    return text.slice(taken);
-  }
-  const written = writtenOfFirstScreen();
-  transcript.unwritten = '';
-  transcript.open = null;
-  output.replaceChildren();
-  return written + text;
-}
-
-function appendToOpenBlock(text) {
-  if (!transcript.open) {
-    transcript.open = document.createElement('span');
-    transcript.openLines = 0;
-    output.append(transcript.open);
-  }
+// What each of the model's ops does to the page.
+const ops = {
+  clear: () => {
+    open = null;
+    output.replaceChildren();
+  },
+  open: () => {
+    open = document.createElement('span');
+    output.append(open);
+  },
   // A node for each frame's output: a screen reader announces what was added.
-  transcript.open.append(document.createTextNode(text));
-  transcript.openLines += lineCount(text);
+  append: ({ text }) => open.append(document.createTextNode(text)),
+  trim: ({ text }) => {
+    open.textContent = text;
+  },
+  seal: () => {
+    open.className = 'lines';
+    // The newest block is the one whose height may yet change in view.
+    if (watched) keepAtEnd.unobserve(watched);
+    keepAtEnd.observe(open);
+    watched = open;
+    sealed.push(open);
+    open = null;
+  },
+  mark: ({ run }) => {
+    const mark = document.createElement('span');
+    mark.className = 'run-start';
+    mark.setAttribute('role', 'separator');
+    mark.setAttribute('aria-label', `Run ${run}`);
+    output.append(mark);
+    sealed.push(mark);
+  },
+  drop: ({ start, count }) => {
+    for (const block of sealed.splice(start, count)) block.remove();
+  },
+  say: ({ text }) => say(text),
+  name: ({ prompted: text }) => nameAnswer(text),
+  frame: () => {
+    frame = requestAnimationFrame(() => apply(model.frame(transcript)));
+  },
+  cancelFrame: () => cancelAnimationFrame(frame),
+  toEnd: ({ all }) => {
+    if (all || following()) toEnd();
+  },
+};
+function apply(list) {
+  for (const op of list) ops[op.type](op);
 }
-
-function showPending() {
-  const text = transcript.pending;
-  say(transcript.unheard);
-  transcript.pending = '';
-  transcript.unheard = '';
-  transcript.frame = 0;
-  const [finished, unfinished] = splitFinished(text);
-  for (const piece of blockPieces(finished, transcript.openLines)) {
-    appendToOpenBlock(piece);
-    if (isFull(transcript.openLines)) sealOpenBlock();
-  }
-  if (unfinished) appendToOpenBlock(unfinished);
-  if (following()) toEnd();
-  nameAnswer(prompted());
-}
-
-function sealOpenBlock() {
-  transcript.open.className = 'lines';
-  // The newest block is the one whose height may yet change in view.
-  if (transcript.watched) keepAtEnd.unobserve(transcript.watched);
-  keepAtEnd.observe(transcript.open);
-  transcript.watched = transcript.open;
-  transcript.sealed.push([transcript.open, transcript.openLines]);
-  transcript.open = null;
-  dropOldest();
-}
-
-// Past the scrollback, the oldest blocks go, as a terminal's oldest lines do.
-function dropOldest() {
-  const gone = transcript.sealed.splice(
-    0,
-    oldestToDrop(
-      transcript.sealed.map(([, lines]) => lines),
-      scrollbackLines,
-    ),
-  );
-  for (const [block] of gone) block.remove();
-}
-
-// A new run starts below what earlier runs wrote, as in a terminal: what was
-// written and not yet shown is shown, the last run's lines are sealed, and a
-// mark, which holds none of the program's text, tells where the new run
-// begins. Past the scrollback, old runs go as old lines do.
-let runs = 1;
-export function beginRun() {
-  if (transcript.frame) {
-    cancelAnimationFrame(transcript.frame);
-    showPending();
-  }
-  // The first screen stays only as far as the program wrote it.
-  if (transcript.unwritten) {
-    transcript.open.textContent = writtenOfFirstScreen();
-    transcript.unwritten = '';
-  }
-  if (transcript.open) sealOpenBlock();
-  runs += 1;
-  const mark = document.createElement('span');
-  mark.className = 'run-start';
-  mark.setAttribute('role', 'separator');
-  mark.setAttribute('aria-label', `Run ${runs}`);
-  output.append(mark);
-  transcript.sealed.push([mark, 1]);
-  dropOldest();
-  followAgain();
-}
+// The screen's ops among the machine's effects.
+export const screenOps = Object.keys(ops);
+export const applyOp = (op) => ops[op.type](op);
 
 // The bell: the screen flashes.
 export function ringBell() {

@@ -15,21 +15,34 @@ const fc = require('fast-check');
 const { SteppedProgram, steppedProgram } = require('./stepped-program');
 
 // The page's modules are ES modules, imported once the test begins.
-let decodeOutput, encode, createMachine, dispatch, recordOf, runEnded;
+let decodeOutput, encode, createMachine, dispatch, recordOf, runEnded, adoptFirstScreen, frame;
+// The program's first screen, as the page is built with it: all it writes
+// before its first read.
+let firstScreen = '';
 async function importPage() {
   ({ decodeOutput, encode } = await import('../../../web/page/core/charset.js'));
   ({ createMachine, dispatch, recordOf, runEnded } = await import('../../../web/page/core/machine.js'));
+  ({ adoptFirstScreen, frame } = await import('../../../web/page/core/screen.js'));
+  const program = new SteppedProgram();
+  for (let event = await program.next(); event.type === 'write'; event = await program.next())
+    firstScreen += decodeOutput(event.bytes);
+  program.stop();
 }
 
 // How the screen here shows the mark where a run begins.
 const mark = '\n[mark]\n';
 
-// The page: the machine's effects applied to a screen of text, and a program
-// for each run the machine starts.
+// The page: the machine's effects applied to a screen of text (its blocks,
+// as the page's elements hold them), and a program for each run the machine
+// starts. The page opens with the program's first screen on it.
 class Page {
   constructor() {
     this.machine = createMachine();
-    this.transcript = '';
+    this.open = { text: firstScreen };
+    this.blocks = [this.open];
+    this.sealed = []; // the sealed blocks and marks, oldest first
+    this.framed = false;
+    adoptFirstScreen(this.machine.screen, firstScreen);
     this.early = '';
     this.answer = '';
     this.caret = 0;
@@ -40,17 +53,37 @@ class Page {
   }
 
   get screen() {
-    return this.transcript + this.early + this.answer;
+    return this.blocks.map((block) => block.text).join('') + this.early + this.answer;
+  }
+
+  // A frame comes, if one was asked for.
+  frame() {
+    if (!this.framed) return;
+    this.framed = false;
+    this.apply(frame(this.machine.screen));
   }
 
   send(event) {
+    return this.apply(dispatch(this.machine, event));
+  }
+
+  apply(effects) {
     let prevented = false;
-    for (const effect of dispatch(this.machine, event)) {
+    for (const effect of effects) {
       if (effect.type === 'answer') [this.answer, this.caret] = [effect.text, effect.caret];
       else if (effect.type === 'early') this.early = effect.text;
-      else if (effect.type === 'show' || effect.type === 'echo') this.transcript += effect.text;
-      else if (effect.type === 'beginRun') this.transcript += mark;
-      else if (effect.type === 'start') this.programs.set(effect.run, new SteppedProgram());
+      else if (effect.type === 'frame') this.framed = true;
+      else if (effect.type === 'cancelFrame') this.framed = false;
+      else if (effect.type === 'clear') [this.blocks, this.open] = [[], null];
+      else if (effect.type === 'open') this.blocks.push((this.open = { text: '' }));
+      else if (effect.type === 'append') this.open.text += effect.text;
+      else if (effect.type === 'trim') this.open.text = effect.text;
+      else if (effect.type === 'seal') [this.sealed[this.sealed.length], this.open] = [this.open, null];
+      else if (effect.type === 'mark') this.blocks.push((this.sealed[this.sealed.length] = { text: mark }));
+      else if (effect.type === 'drop') {
+        const gone = this.sealed.splice(effect.start, effect.count);
+        this.blocks = this.blocks.filter((block) => !gone.includes(block));
+      } else if (effect.type === 'start') this.programs.set(effect.run, new SteppedProgram());
       else if (effect.type === 'give') {
         this.blocked.delete(effect.run);
         this.programs.get(effect.run).answer(effect.bytes);
@@ -99,6 +132,7 @@ class Page {
     if (!this.machine.waits || action.kind === 'ctrlC' || action.kind === 'newRun') await this.settle();
     const { kind, text } = action;
     if (kind === 'program') await this.step();
+    else if (kind === 'frame') this.frame();
     else if (kind === 'script') {
       this.scripted = true;
       this.send({ type: 'script', raw: this.raw });
@@ -242,6 +276,7 @@ const typing = [
       .map(([parts, separator]) => ({ kind: 'paste', text: parts.join(separator) })),
   },
   { weight: 6, arbitrary: fc.constant({ kind: 'program' }) },
+  { weight: 2, arbitrary: fc.constant({ kind: 'frame' }) },
 ];
 const whileLoading = fc.array(fc.oneof(...typing), { maxLength: 24 });
 const afterwards = fc.array(
@@ -269,6 +304,7 @@ async function check(actions) {
   try {
     for (const action of actions) await page.act(action);
     await page.settle();
+    page.frame();
     const { lines, box } = typedLines(actions);
     // (While a run has ended, nothing typed stays in the box: no run takes it.)
     const { screen, ended } = await typedAfterEachQuestion(lines);
@@ -291,8 +327,13 @@ async function check(actions) {
   }
 }
 
-// Cases once found by the generated ones, kept.
-const regressions = [];
+// Cases once found by the generated ones, kept: what was typed while the
+// program ran to the end of its input stayed in the box after the run ended
+// (typed, or composed), where no run takes it.
+const regressions = [
+  [{ kind: 'script' }, { kind: 'compiled' }, { kind: 'ctrlD' }, { kind: 'type', text: 'c' }],
+  [{ kind: 'script' }, { kind: 'compiled' }, { kind: 'ctrlC' }, { kind: 'compose', text: 'c' }],
+];
 
 test(
   'the screen reads as typed after each question, whenever the page and the program come',

@@ -4,6 +4,7 @@
 import test from 'node:test';
 import assert from 'node:assert';
 import { createMachine, dispatch, earlyText, recordOf, runEnded } from '../../../web/page/core/machine.js';
+import { frame } from '../../../web/page/core/screen.js';
 
 const bytes = (text) => Array.from(text, (c) => c.charCodeAt(0));
 const enter = { type: 'key', key: 'Enter', collapsed: true };
@@ -11,12 +12,13 @@ const ctrl = (key) => ({ type: 'key', key, ctrlKey: true, collapsed: true });
 const read = (run = 1) => ({ type: 'read', run, size: 4096 });
 const typing = (raw) => ({ type: 'input', raw, at: [raw.length, raw.length], inputType: 'insertText' });
 
-// Runs the events through a new machine; returns it, every effect, and the
-// text echoed or shown, and the bytes given, in order.
+// Runs the events through a new machine, and a frame after them; returns
+// it, every effect, the text put on the screen, and the bytes given, in order.
 function through(events, machine = createMachine()) {
   const effects = events.flatMap((event) => dispatch(machine, event));
+  effects.push(...frame(machine.screen));
   const screen = effects
-    .filter((effect) => effect.type === 'show' || effect.type === 'echo')
+    .filter((effect) => effect.type === 'append')
     .map((effect) => effect.text)
     .join('');
   const given = effects.filter((effect) => effect.type === 'give').map((effect) => [...effect.bytes]);
@@ -28,7 +30,11 @@ test('lines typed before the page took over wait for the reads; what follows sta
   const { machine, effects } = through([{ type: 'script', raw: 'c\ny\n4' }]);
   assert.strictEqual(earlyText(machine), 'c\ny\n');
   assert.strictEqual(machine.answer, '4');
-  assert.deepStrictEqual(effects.at(-1), { type: 'answer', text: '4', caret: 1 }, 'the caret after the 4');
+  assert.deepStrictEqual(
+    effects.filter((effect) => effect.type === 'answer').at(-1),
+    { type: 'answer', text: '4', caret: 1 },
+    'the caret after the 4',
+  );
   // A browser's own line feed at the end, to hold the caret, is no Enter.
   assert.strictEqual(earlyText(through([{ type: 'script', raw: 'c\n\n' }]).machine), 'c\n');
 });
@@ -82,8 +88,11 @@ test('at the pause, what was typed ahead goes; lines still waiting answer it', (
   const { given, effects } = through([read(), { type: 'exit', run: 1 }], early);
   assert.deepStrictEqual(given, [bytes('\n')]);
   assert.deepStrictEqual(
-    effects.filter((effect) => ['beginRun', 'start'].includes(effect.type)),
-    [{ type: 'beginRun' }, { type: 'start', run: 2 }],
+    effects.filter((effect) => ['mark', 'start'].includes(effect.type)),
+    [
+      { type: 'mark', run: 2 },
+      { type: 'start', run: 2 },
+    ],
     'the Enter at the pause starts the next run',
   );
   assert.strictEqual(early.answer, 'ab', 'the answer typed for the next run stays');
@@ -112,9 +121,8 @@ test('Ctrl-C ends the run with its answer echoed; before the program has come it
   assert.ok(effects.some((effect) => effect.type === 'abandon' && effect.run === 1));
   assert.strictEqual(machine.life, 'ended');
   // With text selected, Ctrl-C copies it.
-  assert.deepStrictEqual(through([...loaded, { ...ctrl('c'), collapsed: false }]).effects.slice(-1), [
-    { type: 'start', run: 1 },
-  ]);
+  const copying = through([...loaded, { ...ctrl('c'), collapsed: false }]);
+  assert.strictEqual(copying.machine.life, 'running');
 });
 
 test('New run drops what waits and starts afresh; the old run is never heard again', () => {
@@ -122,8 +130,10 @@ test('New run drops what waits and starts afresh; the old run is never heard aga
   const { effects } = through([{ type: 'newRun' }], machine);
   assert.deepStrictEqual([earlyText(machine), machine.answer], ['', '']);
   assert.deepStrictEqual(
-    effects.map((effect) => effect.type),
-    ['abandon', 'early', 'beginRun', 'answer', 'start', 'focus'],
+    effects
+      .map((effect) => effect.type)
+      .filter((type) => ['abandon', 'early', 'mark', 'answer', 'start', 'focus'].includes(type)),
+    ['abandon', 'early', 'mark', 'answer', 'start', 'focus'],
   );
   const late = through(
     [
@@ -134,7 +144,8 @@ test('New run drops what waits and starts afresh; the old run is never heard aga
     ],
     machine,
   );
-  assert.deepStrictEqual(late.effects, [], 'an abandoned run is ignored');
+  assert.strictEqual(late.screen, '', 'an abandoned run is ignored');
+  assert.ok(!late.effects.some((effect) => ['give', 'start', 'answer'].includes(effect.type)));
 });
 
 test('events that do not fit the state change nothing and throw nothing', () => {
@@ -173,7 +184,7 @@ test('every key that hands text over, or ends input, takes the screen to its end
   for (const key of [enter, ctrl('d'), ctrl('c')]) {
     const { effects } = through([...loaded, read(), typing('4'), key]);
     assert.ok(
-      effects.some((effect) => effect.type === 'follow'),
+      effects.some((effect) => effect.type === 'toEnd' && effect.all),
       `${key.key}: the screen left where the reader scrolled it`,
     );
   }

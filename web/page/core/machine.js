@@ -14,6 +14,7 @@
 // Once a read finds none waiting, lines are handed over as a terminal hands
 // them over: echoed at Enter, and read when the program asks.
 import { decodeOutput, fitToProgram } from './charset.js';
+import { beginRun, createScreen, followAgain, write } from './screen.js';
 import { answerKey, typesIntoAnswer } from './keys.js';
 import { endOfLine, enterLine, pause, read, typeAhead } from './type-ahead.js';
 import { browsersEdit, editedText, hasLineBreak, linesOf, typedInto, withoutCaretHolder } from './typing.js';
@@ -31,7 +32,9 @@ export const runEnded = '\n\n[Run ended: press Enter or New run for a new run]\n
 //   whether lines still wait for reads rather than go to the program at once;
 // - run: the run in progress (see newRunState), runs: how many were begun;
 // - composing, uncancelled: an input method's composition, and an insertion
-//   that could not be stopped, until the browser's event that ends them.
+//   that could not be stopped, until the browser's event that ends them;
+// - screen: the screen's text and whether it follows (screen.js), whose ops
+//   are among the machine's effects.
 export function createMachine() {
   return {
     life: 'loading',
@@ -43,6 +46,7 @@ export function createMachine() {
     runs: 0,
     composing: null,
     uncancelled: null,
+    screen: createScreen(),
   };
 }
 
@@ -167,7 +171,7 @@ const handlers = {
 function written(machine, { run, bytes }, effects) {
   if (!machine.run || machine.run.id !== run) return;
   const text = decodeOutput(bytes, () => effects.push({ type: 'bell' }));
-  if (text) effects.push({ type: 'show', text });
+  if (text) effects.push(...write(machine.screen, text));
 }
 
 // The Enter that answered the pause starts the next run at once, as a page
@@ -195,7 +199,7 @@ function takeComposed(machine, event, effects) {
   machine.uncancelled = null;
   machine.answer = before;
   typed(machine, event.data || '', at, effects);
-  effects.push({ type: 'follow' });
+  follow(machine, effects);
 }
 
 // Takes one event; returns the effects, in the order they are to be applied.
@@ -244,7 +248,7 @@ function newRun(machine, effects, kept = false) {
     machine.early = [];
     showEarly(machine, effects);
   }
-  effects.push({ type: 'beginRun' });
+  effects.push(...beginRun(machine.screen));
   if (!kept) setAnswer(machine, '', 0, effects);
   if (machine.compiled) start(machine, effects);
   else machine.life = 'loading';
@@ -257,7 +261,7 @@ function endRun(machine, effects, kept = false) {
   machine.run = null;
   if (!kept) machine.early = [];
   machine.life = 'ended';
-  effects.push({ type: 'show', text: runEnded });
+  effects.push(...write(machine.screen, runEnded));
   while (machine.life === 'ended' && machine.early.length) {
     if (machine.early.shift().newline) newRun(machine, effects, true);
   }
@@ -281,12 +285,23 @@ function enter(machine, line, newline, effects) {
   hand(machine, line, newline, effects);
 }
 
-// A line to the program, echoed as a terminal echoes it: shown and not said,
-// as a screen reader said each key as it was typed.
+// What the person typed, shown as a terminal echoes it and not said: the
+// screen reader said each key as it was typed.
+function echo(machine, text, effects) {
+  effects.push(...write(machine.screen, text, false));
+}
+
+// The person typed, or handed a line over: the screen follows again, and
+// goes to its end.
+function follow(machine, effects) {
+  followAgain(machine.screen);
+  effects.push({ type: 'toEnd', all: true });
+}
+
+// A line to the program, echoed as a terminal echoes it.
 function hand(machine, line, newline, effects) {
   const run = machine.run;
-  const echo = newline ? `${line}\n` : line;
-  if (echo) effects.push({ type: 'echo', text: echo });
+  echo(machine, newline ? `${line}\n` : line, effects);
   run.record.push({ line, newline, read: null, at: run.handed });
   const before = run.ahead.ready.length;
   if (newline) enterLine(run.ahead, line);
@@ -337,7 +352,7 @@ function taken(run, count) {
 // Typed or pasted text, between offsets start and end of the answer: the
 // lines it completes are each Enter, the rest stays in the answer.
 function typed(machine, text, [start, end], effects) {
-  effects.push({ type: 'follow' });
+  follow(machine, effects);
   const { lines, rest, caret } = typedInto(machine.answer, text, start, end);
   // The answer is emptied once, not once a line: each emptying moves the
   // caret, which can cost the browser a layout.
@@ -351,7 +366,7 @@ function typed(machine, text, [start, end], effects) {
   // Emptying a long answer shortens the screen, and the browser scrolls it
   // back to what it now holds: taken to the end again, so that it is never
   // judged as the reader's.
-  if (lines.length) effects.push({ type: 'follow' });
+  if (lines.length) follow(machine, effects);
 }
 
 // Whatever the browser did put into the answer, fitted to what the program
@@ -365,7 +380,7 @@ function fitAnswer(machine, { raw, at, inputType }, effects) {
   } else {
     fitBrowsersEdit(machine, editedText(raw, inputType), at[0], effects);
   }
-  effects.push({ type: 'follow' });
+  follow(machine, effects);
 }
 
 function fitBrowsersEdit(machine, raw, at, effects) {
@@ -384,7 +399,7 @@ function fitBrowsersEdit(machine, raw, at, effects) {
 // line, the end of input.
 function endLine(machine, effects) {
   if (machine.life === 'ended' || machine.life === 'failed') return;
-  effects.push({ type: 'follow' });
+  follow(machine, effects);
   const line = fitToProgram(machine.answer);
   setAnswer(machine, '', 0, effects);
   enter(machine, line, false, effects);
@@ -395,8 +410,8 @@ function endLine(machine, effects) {
 // the program has come there is no run to end.
 function interrupt(machine, effects) {
   if (machine.life !== 'running' && machine.life !== 'paused') return;
-  effects.push({ type: 'follow' });
-  effects.push({ type: 'echo', text: `${fitToProgram(machine.answer)}^C\n` });
+  follow(machine, effects);
+  echo(machine, `${fitToProgram(machine.answer)}^C\n`, effects);
   setAnswer(machine, '', 0, effects);
   endRun(machine, effects);
 }
