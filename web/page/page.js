@@ -17,7 +17,7 @@ import { createMachine, dispatch } from './core/machine.js';
 import * as editing from './editing.js';
 import { answer, newRunButton, screen } from './elements.js';
 import { keepForUseOffline } from './offline.js';
-import { abandonRun, compileModule, give, startRun } from './run.js';
+import { abandonRun, cannotStart, compileModule, give, startRun } from './run.js';
 import { nameAnswer } from './spoken.js';
 import {
   adoptFirstScreen,
@@ -46,6 +46,7 @@ const effects = {
   start: ({ run }) => startRun(run),
   give: ({ run, bytes }) => give(run, bytes),
   abandon: ({ run }) => abandonRun(run),
+  cannotStart: ({ message }) => cannotStart(message),
   // The machine's end of the browser's task: an insertion that could not be
   // stopped has had its input event by then, if it gets one.
   endOfTask: () => setTimeout(() => send({ type: 'endOfTask' })),

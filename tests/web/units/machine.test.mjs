@@ -198,3 +198,20 @@ test('an insertion that cannot be stopped is taken once, when its input comes', 
   assert.deepStrictEqual(given, [bytes('c\n')]);
   assert.strictEqual(machine.answer, '');
 });
+
+test('a program that cannot start is said once; no run begins after it', () => {
+  const { machine, effects } = through([
+    { type: 'script', raw: '' },
+    { type: 'failed', error: new Error('no WebAssembly') },
+    { type: 'failed', error: new Error('again') },
+    { type: 'newRun' },
+    typing('c'),
+    enter,
+    { type: 'compiled' },
+  ]);
+  const said = effects.filter((effect) => effect.type === 'cannotStart');
+  assert.strictEqual(said.length, 1);
+  assert.match(said[0].message, /cannot start in this browser.*\(no WebAssembly\)/);
+  assert.ok(!effects.some((effect) => effect.type === 'start'));
+  assert.strictEqual(machine.life, 'failed');
+});

@@ -22,6 +22,11 @@ import { browsersEdit, editedText, hasLineBreak, linesOf, typedInto, withoutCare
 // What the page writes when a run ends otherwise than at its pause.
 export const runEnded = '\n\n[Run ended: press Enter or New run for a new run]\n';
 
+export const cannotStartMessage = (error) =>
+  'Quillora cannot start in this browser: it needs WebAssembly, which this browser ' +
+  `does not run here (${error && error.message ? error.message : error}). ` +
+  'A current Chrome, Edge, Firefox or Safari runs it.';
+
 // The machine's state, a plain object:
 // - life: 'loading' (no program yet), 'running', 'paused' (at the end-of-run
 //   pause), 'ended' (the run ended otherwise: Enter or New run starts one),
@@ -79,11 +84,15 @@ const handlers = {
     machine.compiled = true;
     if (machine.life === 'loading') start(machine, effects);
   },
-  failed(machine, event, effects) {
+  // Compiling or instantiating the program failed: said once, and no run
+  // begins after that.
+  failed(machine, { error }, effects) {
+    if (machine.life === 'failed') return;
     machine.life = 'failed';
     machine.run = null;
     machine.early = [];
     showEarly(machine, effects);
+    effects.push({ type: 'cannotStart', message: cannotStartMessage(error) });
   },
 
   // The program's side.
