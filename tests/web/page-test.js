@@ -1103,62 +1103,77 @@ const scenarios = [
     ],
   },
   {
-    name: 'reading back: older output selected stays in view while the viewport changes; typing brings the end back',
+    name: 'reading back: older output, or the last, selected or scrolled to, stays in view while the viewport changes; typing brings the end back',
     async run(page) {
       await freshRun(page);
       for (let i = 0; i < 4; i++) await rocket(page, 30 + i);
-      // Back to the banner, as a reader scrolls there, and its line selected
-      // (a long press, to copy it).
-      // A long press on output takes the keyboard away from the answer box:
-      // a browser brings a focused text box back into view as the viewport
-      // shrinks, whatever the page does.
-      await page.evaluate(() => {
-        document.activeElement.blur();
-        document.getElementById('screen').scrollTop = 0;
-        const first = document.getElementById('output').firstChild;
-        const text = first.nodeType === Node.TEXT_NODE ? first : first.firstChild;
-        const range = document.createRange();
-        range.setStart(text, 0);
-        range.setEnd(text, text.data.indexOf('\n'));
-        getSelection().removeAllRanges();
-        getSelection().addRange(range);
-      });
-      const selectionInView = () =>
-        page.evaluate(() => {
-          const selection = getSelection();
+      // Where the reader is: back at the banner with its line selected (a
+      // long press, to copy it), at the last result with it selected, or
+      // scrolled back to the banner with nothing selected. A long press on
+      // output takes the keyboard away from the answer box: a browser brings
+      // a focused text box back into view as the viewport shrinks, whatever
+      // the page does.
+      for (const where of ['banner', 'last', 'scrolled']) {
+        await page.resize(page.size.width, page.size.height);
+        await page.evaluate((at) => {
+          document.activeElement.blur();
           const screen = document.getElementById('screen');
-          if (selection.isCollapsed) return { inView: false, selected: '', scrollTop: screen.scrollTop };
-          const rect = selection.getRangeAt(0).getBoundingClientRect();
-          const box = screen.getBoundingClientRect();
-          return {
-            inView: rect.top >= box.top - 1 && rect.bottom <= box.bottom + 1 && rect.height > 0,
-            selected: selection.toString(),
-            selection: rect.toJSON(),
-            screen: box.toJSON(),
-            scrollTop: screen.scrollTop,
-          };
-        });
-      const { width, height } = page.size;
-      // The keyboard opening and closing, twice over; each time the screen
-      // is given a moment to be laid out anew (the selection's block may be
-      // drawn a frame late), but must not be scrolled away.
-      for (const viewHeight of [Math.round(height * 0.55), height, Math.round(height * 0.45), height]) {
-        await page.resize(width, viewHeight);
-        await page.evaluate(
-          () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
-        );
-        await pollUntil(
-          async () => {
-            const seen = await selectionInView();
-            return seen.inView && seen.selected.startsWith('Quillora');
-          },
-          {
-            timeout: 2000,
-            interval: 50,
-            failure: async () =>
-              `at ${width} x ${viewHeight} the selection went out of view: ${JSON.stringify(await selectionInView())}`,
-          },
-        );
+          const walker = document.createTreeWalker(document.getElementById('output'), NodeFilter.SHOW_TEXT);
+          const texts = [];
+          while (walker.nextNode()) texts.push(walker.currentNode);
+          const text =
+            at === 'last'
+              ? texts.filter((node) => node.data.includes('pound rocket needs')).at(-1)
+              : texts[0];
+          const start = at === 'last' ? text.data.lastIndexOf('Your ') : 0;
+          const range = document.createRange();
+          range.setStart(text, start);
+          range.setEnd(text, text.data.indexOf('\n', start));
+          getSelection().removeAllRanges();
+          if (at === 'scrolled') {
+            screen.scrollTop = 0;
+          } else {
+            screen.scrollTop = at === 'last' ? screen.scrollHeight : 0;
+            getSelection().addRange(range);
+          }
+          window.readerAt = range;
+        }, where);
+        const readingInView = () =>
+          page.evaluate(() => {
+            const screen = document.getElementById('screen');
+            const rect = window.readerAt.getBoundingClientRect();
+            const box = screen.getBoundingClientRect();
+            return {
+              inView: rect.top >= box.top - 1 && rect.bottom <= box.bottom + 1 && rect.height > 0,
+              selected: getSelection().toString(),
+              line: window.readerAt.toString(),
+              rect: rect.toJSON(),
+              screen: box.toJSON(),
+              scrollTop: screen.scrollTop,
+            };
+          });
+        const { width, height } = page.size;
+        // The keyboard (or a toolbar) opening and closing, twice over; each
+        // time the screen is given a moment to be laid out anew (the line's
+        // block may be drawn a frame late), but must not be scrolled away.
+        for (const viewHeight of [Math.round(height * 0.55), height, Math.round(height * 0.45), height]) {
+          await page.resize(width, viewHeight);
+          await page.evaluate(
+            () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))),
+          );
+          await pollUntil(
+            async () => {
+              const seen = await readingInView();
+              return seen.inView && (where === 'scrolled' || seen.selected === seen.line);
+            },
+            {
+              timeout: 2000,
+              interval: 50,
+              failure: async () =>
+                `${where}: at ${width} x ${viewHeight} the line went out of view: ${JSON.stringify(await readingInView())}`,
+            },
+          );
+        }
       }
       // Typing brings the end back: with the selection let go and the caret
       // back in the answer (which did not scroll to it), a key.
@@ -1178,8 +1193,19 @@ const scenarios = [
       await waitFor(page, (s) => s.endsWith(prompts.drogue));
     },
     sizes: ['phone'],
-    // The screen follows the output whatever the reader does.
-    breaks: [{ module: 'transcript.js', replace: 'following', by: 'function following() { return true; }' }],
+    breaks: [
+      // the screen follows the output whatever the reader does
+      { module: 'transcript.js', replace: 'following', by: 'function following() { return true; }' },
+      // the screen taken to its end as the viewport changes, wherever the reader is
+      {
+        module: 'page.js',
+        replace: 'keepLatestLineInView',
+        by: "function keepLatestLineInView() { toEnd(); answer.scrollIntoView({ block: 'nearest' }); }",
+      },
+      // a selected line let go out of view as the viewport shrinks
+      { module: 'core/following.js', replace: 'scrollToShow', by: 'function scrollToShow() { return 0; }' },
+    ],
+    separateBreaks: true,
   },
   {
     name: 'printed, the whole session is on paper: banner, every result and the end, without the button',

@@ -24,6 +24,7 @@ import {
   applyOp,
   following,
   followResizes,
+  keepInView,
   letGoIfSelected,
   prompted,
   ringBell,
@@ -94,13 +95,15 @@ function keysToAnswer(event) {
 document.addEventListener('keydown', keysToAnswer, true);
 newRunButton.addEventListener('click', () => send({ type: 'newRun' }));
 // A phone's keyboard shrinks the visual viewport: the latest line stays in view.
-if (window.visualViewport) {
-  visualViewport.addEventListener('resize', () => {
-    if (!following()) return;
-    toEnd();
-    answer.scrollIntoView({ block: 'nearest' });
-  });
+function keepLatestLineInView() {
+  if (!following()) {
+    keepInView();
+    return;
+  }
+  toEnd();
+  answer.scrollIntoView({ block: 'nearest' });
 }
+if (window.visualViewport) visualViewport.addEventListener('resize', keepLatestLineInView);
 
 // The page is ready as soon as it shows: the answer box has the keyboard
 // from the first paint (its autofocus), and the small script before the

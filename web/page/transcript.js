@@ -1,5 +1,6 @@
 // The transcript: the screen's model (core/screen.js, the machine's) applied
 // to the page's elements, and the screen following it.
+import { scrollToShow } from './core/following.js';
 import * as model from './core/screen.js';
 import { output, screen } from './elements.js';
 import { nameAnswer, say } from './spoken.js';
@@ -56,9 +57,18 @@ export function letGoIfSelected() {
 // What is shown can change height after it is written: a sealed block is
 // laid out again once it leaves the view (content-visibility), the screen
 // itself grows and shrinks with the viewport. Followed, the end stays in view.
-const keepAtEnd = new ResizeObserver(() => {
-  if (following()) toEnd();
-});
+// Not followed, a line the reader selected stays in view.
+const keepAtEnd = new ResizeObserver(keepInView);
+export function keepInView() {
+  if (following()) {
+    toEnd();
+    return;
+  }
+  const selection = getSelection();
+  if (!outputSelected() || !selection.rangeCount) return;
+  const line = selection.getRangeAt(0).getBoundingClientRect();
+  screen.scrollTop += scrollToShow(line, screen.getBoundingClientRect());
+}
 export function followResizes() {
   keepAtEnd.observe(screen);
 }

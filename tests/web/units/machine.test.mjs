@@ -215,3 +215,218 @@ test('a program that cannot start is said once; no run begins after it', () => {
   assert.ok(!effects.some((effect) => effect.type === 'start'));
   assert.strictEqual(machine.life, 'failed');
 });
+
+test('the page starts with no run and no answer; a run starts once the program is there, once', () => {
+  const machine = createMachine();
+  assert.deepStrictEqual([machine.life, machine.answer, recordOf(machine)], ['loading', '', []]);
+  const early = through([{ type: 'script', raw: '' }, { type: 'newRun' }], machine);
+  assert.ok(!early.effects.some((effect) => effect.type === 'start'), 'no program yet');
+  assert.strictEqual(machine.life, 'loading');
+  const { effects } = through([{ type: 'compiled' }, { type: 'compiled' }], machine);
+  assert.deepStrictEqual(
+    effects.filter((effect) => effect.type === 'start'),
+    [{ type: 'start', run: 1 }],
+  );
+});
+
+test("a read, the pause or an end of another run than the machine's own changes nothing", () => {
+  const { machine } = through([...loaded, typing('c'), enter]);
+  assert.deepStrictEqual(through([read(2)], machine).given, []);
+  through(
+    [
+      { type: 'pause', run: 2 },
+      { type: 'exit', run: 2 },
+    ],
+    machine,
+  );
+  assert.strictEqual(machine.life, 'running');
+  through([{ type: 'pause', run: 1 }], machine);
+  assert.strictEqual(machine.life, 'paused');
+});
+
+test('Enter, and a line break as an input type, are stopped and taken; other input is the browsers own', () => {
+  for (const event of [
+    enter,
+    { type: 'beforeInput', inputType: 'insertParagraph', at: [1, 1] },
+    { type: 'beforeInput', inputType: 'insertLineBreak', at: [1, 1] },
+  ]) {
+    const { effects, given } = through([...loaded, read(), typing('c'), event]);
+    assert.strictEqual(
+      effects.filter((effect) => effect.type === 'prevent').length,
+      1,
+      JSON.stringify(event),
+    );
+    assert.deepStrictEqual(given, [bytes('c\n')], JSON.stringify(event));
+  }
+  const plain = { type: 'beforeInput', inputType: 'insertText', text: 'x', cancelable: true, at: [0, 0] };
+  assert.ok(!through([...loaded, plain]).effects.some((effect) => effect.type === 'prevent'));
+  // While an input method composes, its line breaks are its own.
+  const composing = through([...loaded, read(), { type: 'compositionStart', at: [0, 0] }]).machine;
+  const during = through(
+    [
+      { ...plain, text: 'a\nb' },
+      { type: 'input', raw: 'a\nb', at: [3, 3], isComposing: true },
+    ],
+    composing,
+  );
+  assert.deepStrictEqual(
+    [during.effects, during.given],
+    [[{ type: 'say', text: '' }, ...frameTail(composing)], []],
+  );
+});
+
+// The ops a frame ends with, as the screen now stands.
+const frameTail = (machine) => frame(machine.screen).slice(1);
+
+test('a tap, or a key while nothing has the keyboard, gives the answer box the keyboard', () => {
+  const focus = (event) => through([...loaded, event]).effects.some((effect) => effect.type === 'focus');
+  assert.strictEqual(focus({ type: 'tap', collapsed: true, inAnswer: false }), true);
+  assert.strictEqual(focus({ type: 'tap', collapsed: false, inAnswer: false }), false, 'selecting text');
+  assert.strictEqual(focus({ type: 'tap', collapsed: true, inAnswer: true }), false, 'it has it');
+  assert.strictEqual(focus({ type: 'strayKey', key: 'c' }), true);
+  assert.strictEqual(focus({ type: 'strayKey', key: 'c', ctrlKey: true }), false, 'a shortcut');
+});
+
+test('an input method commits once, into the answer as it stood, whatever the browser made of it', () => {
+  const { machine } = through([...loaded, read(), typing('40')]);
+  // The browser's own line feed, to hold the caret, in what it shows.
+  const { given } = through(
+    [
+      { type: 'compositionStart', at: [1, 1] },
+      { type: 'compositionEnd', data: 'é', raw: '4é\n0', at: [2, 2] },
+    ],
+    machine,
+  );
+  assert.deepStrictEqual([machine.answer, given], ['4é0', []]);
+  // A composition that commits nothing leaves the answer as it was.
+  through(
+    [
+      { type: 'compositionStart', at: [0, 0] },
+      { type: 'compositionEnd', raw: 'x4é0', at: [1, 1] },
+    ],
+    machine,
+  );
+  assert.strictEqual(machine.answer, '4é0');
+  // Its end with no start: the browser's edit, fitted.
+  through([{ type: 'compositionEnd', data: 'z', raw: '4é0z', at: [4, 4] }], machine);
+  assert.strictEqual(machine.answer, '4é0z');
+});
+
+test('once its task is over, an insertion that could not be stopped is forgotten', () => {
+  const { machine } = through([...loaded, read()]);
+  const before = { type: 'beforeInput', inputType: 'insertText', text: 'c\n', cancelable: false, at: [0, 0] };
+  const { given } = through(
+    [before, { type: 'endOfTask' }, { type: 'input', raw: 'c', at: [1, 1] }],
+    machine,
+  );
+  assert.deepStrictEqual([given, machine.answer], [[], 'c']);
+});
+
+test('the bell rings; its byte is not shown', () => {
+  const { effects, screen } = through([...loaded, { type: 'write', run: 1, bytes: [0x41, 0x07, 0x0a] }]);
+  assert.deepStrictEqual([effects.filter((effect) => effect.type === 'bell').length, screen], [1, 'A\n']);
+});
+
+test('typed while the program cannot start, nothing is kept', () => {
+  const { machine } = through([
+    { type: 'script', raw: '' },
+    { type: 'failed', error: 'x' },
+    typing('c'),
+    enter,
+  ]);
+  assert.deepStrictEqual([machine.answer, earlyText(machine)], ['', '']);
+  // Ctrl-D is still the page's key (the browser's own is stopped), and ends nothing.
+  assert.deepStrictEqual(through([ctrl('d')], machine).effects.slice(0, -2), [
+    { type: 'prevent' },
+    { type: 'say', text: '' },
+  ]);
+});
+
+test('a run that ends by itself takes the next waiting line as Enter; Ctrl-D lines then do nothing', () => {
+  // The end of input, then a line ended with Ctrl-D, a line, another line
+  // and half an answer, all typed before the program asked.
+  const { machine } = through([
+    ...loaded,
+    ctrl('d'),
+    typing('ab'),
+    ctrl('d'),
+    typing('n'),
+    enter,
+    typing('c'),
+    enter,
+    typing('4'),
+  ]);
+  const { effects, screen } = through([read(), { type: 'exit', run: 1 }], machine);
+  assert.ok(screen.endsWith('[Run ended: press Enter or New run for a new run]\n'), screen);
+  assert.ok(effects.some((effect) => effect.type === 'start' && effect.run === 2));
+  assert.deepStrictEqual([earlyText(machine), machine.answer], ['c\n', '4'], 'the rest are for the new run');
+  // Ctrl-C drops what waits.
+  through([ctrl('c')], machine);
+  assert.deepStrictEqual([earlyText(machine), machine.answer, machine.life], ['', '', 'ended']);
+  assert.deepStrictEqual(
+    through([ctrl('d')], machine).effects.filter((effect) => effect.type !== 'say' && effect.type !== 'name'),
+    [{ type: 'prevent' }, { type: 'toEnd' }],
+    'Ctrl-D after the end: nothing to end',
+  );
+});
+
+test('an echo is shown and not said; the program is', () => {
+  const { machine } = through([...loaded, read(), typing('c')]);
+  const said = through([enter, { type: 'write', run: 1, bytes: bytes('Q? ') }], machine).effects.filter(
+    (effect) => effect.type === 'say',
+  );
+  assert.deepStrictEqual(said.at(-1), { type: 'say', text: 'Q? ' });
+});
+
+test('each line handed over is recorded with the read that took its first byte', () => {
+  const small = (run = 1) => ({ type: 'read', run, size: 2 });
+  const { machine } = through([...loaded, small(), typing('abc'), enter, typing('d'), enter]);
+  through([small(), small(), ctrl('d'), small()], machine);
+  assert.deepStrictEqual(
+    recordOf(machine).map(({ line, newline, read: by }) => [line, newline, by]),
+    [
+      ['abc', true, 1],
+      ['d', true, 3],
+      ['', false, 4],
+    ],
+  );
+});
+
+test('the answer is emptied once for the lines typed, then holds the rest; the screen follows each way', () => {
+  const { machine } = through([...loaded, read(), typing('x')]);
+  const paste = {
+    type: 'beforeInput',
+    inputType: 'insertFromPaste',
+    text: 'a\nb\ncd',
+    cancelable: true,
+    at: [1, 1],
+  };
+  const { effects } = through([paste], machine);
+  assert.deepStrictEqual(
+    effects.filter((effect) => effect.type === 'answer'),
+    [
+      { type: 'answer', text: '', caret: 0 },
+      { type: 'answer', text: 'cd', caret: 2 },
+    ],
+  );
+  assert.strictEqual(effects.filter((effect) => effect.type === 'toEnd' && effect.all).length, 2);
+  const typed = through([typing('cde')], machine).effects;
+  assert.deepStrictEqual(
+    typed.filter((effect) => effect.type === 'answer'),
+    [{ type: 'answer', text: 'cde', caret: 3 }],
+  );
+  assert.strictEqual(typed.filter((effect) => effect.type === 'toEnd' && effect.all).length, 1);
+});
+
+test('a line break the browser put into the answer is Enter for what stands before the caret', () => {
+  const { machine } = through([...loaded, read(), typing('abcd')]);
+  const { given } = through([{ type: 'input', raw: 'ab\ncd', at: [3, 3], inputType: 'insertText' }], machine);
+  assert.deepStrictEqual([given, machine.answer], [[bytes('ab\n')], 'cd']);
+});
+
+test('Ctrl-C at the pause ends the run there', () => {
+  const { machine } = through([...loaded, read(), { type: 'pause', run: 1 }]);
+  const { screen } = through([typing('q'), ctrl('c')], machine);
+  assert.strictEqual(screen, 'q^C\n\n\n[Run ended: press Enter or New run for a new run]\n');
+  assert.strictEqual(machine.answer, '');
+});

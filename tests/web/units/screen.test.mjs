@@ -96,3 +96,75 @@ test('the screen follows only while the reader is at its end, and again after ty
   letGo(screen);
   assert.strictEqual(screen.view.follow, false);
 });
+
+test('a new screen is empty and follows: what is written first shows at once', () => {
+  const screen = createScreen();
+  assert.strictEqual(prompted(screen), '');
+  assert.deepStrictEqual(write(screen, ''), [], 'nothing written, nothing done');
+  adoptFirstScreen(screen, '');
+  const ops = write(screen, 'Hi? ');
+  assert.deepStrictEqual(
+    ops.filter((op) => op.type !== 'say'),
+    [
+      { type: 'open' },
+      { type: 'append', text: 'Hi? ' },
+      { type: 'toEnd' },
+      { type: 'name', prompted: 'Hi? ' },
+    ],
+  );
+  assert.deepStrictEqual(ops[0], { type: 'say', text: 'Hi? ' });
+  assert.deepStrictEqual(
+    [write(screen, 'a'), write(screen, 'b')],
+    [[{ type: 'frame' }], []],
+    'one frame asked for, however many writes',
+  );
+  // Judged from the first scroll on, wherever it is.
+  assert.strictEqual(scrolled(createScreen(), { top: 1, height: 100, scrollHeight: 500 }), false);
+});
+
+test('what the screen reader hears of the first screen is what the program wrote of it', () => {
+  const screen = createScreen();
+  adoptFirstScreen(screen, first);
+  write(screen, 'Banner\n', false);
+  write(screen, `\n\nKind? -> c`);
+  assert.deepStrictEqual(frame(screen)[0], { type: 'say', text: '\n\nKind? -> c' });
+  // What follows it is never taken for it.
+  const after = createScreen();
+  adoptFirstScreen(after, first);
+  write(after, 'Ban');
+  write(after, 'quet\n');
+  assert.ok(!write(after, 'Banner\n').some((op) => op.type === 'clear'));
+});
+
+test('a block begins empty after a seal; the prompt is the open block alone', () => {
+  const screen = createScreen();
+  write(screen, 'x\n'.repeat(32));
+  write(screen, 'Q? ');
+  frame(screen);
+  assert.strictEqual(prompted(screen), 'Q? ');
+  assert.deepStrictEqual(screen.sealed, [32]);
+});
+
+test('a new run cancels only a frame asked for, and seals only an open block', () => {
+  const screen = createScreen();
+  write(screen, 'done\n');
+  const ops = beginRun(screen);
+  assert.deepStrictEqual(types(ops), ['seal', 'mark', 'toEnd']);
+  assert.deepStrictEqual(types(beginRun(screen)), ['mark', 'toEnd'], 'nothing open');
+  write(screen, 'a');
+  write(screen, 'b');
+  assert.deepStrictEqual(types(beginRun(screen)).slice(0, 2), ['cancelFrame', 'say']);
+  // The first screen cut to what was written is all written.
+  const cut = createScreen();
+  adoptFirstScreen(cut, first);
+  write(cut, 'Ban');
+  beginRun(cut);
+  assert.ok(!write(cut, 'Other').some((op) => op.type === 'clear'));
+});
+
+test('the page taking the screen to its end is not the reader scrolling', () => {
+  const screen = createScreen();
+  const place = (top) => ({ top, height: 100, scrollHeight: 500 });
+  atEnd(screen, 300);
+  assert.strictEqual(scrolled(screen, place(300)), true);
+});

@@ -14,3 +14,13 @@ export function judged(view, place) {
   if (place.top === view.seen) return view;
   return { follow: atEnd(place) && !place.selected, seen: place.top };
 }
+
+// How far to scroll the screen (its visible part: view, { top, bottom }) to
+// keep in view a line the reader chose (their selection: line, { top,
+// bottom }) when the screen's height changes, as a phone's keyboard opens:
+// nothing while it is in view, else just enough to show it, its top first.
+export function scrollToShow(line, view) {
+  if (line.top >= view.top && line.bottom <= view.bottom) return 0;
+  if (line.top < view.top) return line.top - view.top;
+  return Math.min(line.bottom - view.bottom, line.top - view.top);
+}

@@ -266,7 +266,7 @@ function newRun(machine, effects, kept = false) {
 // A run that ended otherwise than at its pause offers another. Ended by the
 // program (kept), the next line still waiting starts it, as Enter would.
 function endRun(machine, effects, kept = false) {
-  if (machine.run) effects.push({ type: 'abandon', run: machine.run.id });
+  effects.push({ type: 'abandon', run: machine.run.id });
   machine.run = null;
   if (!kept) machine.early = [];
   machine.life = 'ended';

@@ -73,7 +73,7 @@ export const prompted = (screen) => (screen.open ? screen.openText : '');
 export function write(screen, text, heard = true) {
   const ops = [];
   if (text === '') return ops;
-  if (screen.unwritten) text = writeFirstScreen(screen, text, heard, ops);
+  text = writeFirstScreen(screen, text, heard, ops);
   screen.pending += text;
   if (heard) screen.unheard += text;
   showSoon(screen, ops);
@@ -95,9 +95,10 @@ function showSoon(screen, ops) {
 const writtenOfFirstScreen = (screen) =>
   screen.firstScreen.slice(0, screen.firstScreen.length - screen.unwritten.length);
 
-// Returns what of text is not already on the screen. Text other than the
-// first screen (which the program never writes, but a page must not show
-// what a program did not write) replaces it.
+// Returns what of text is not already on the screen (all of it, once the
+// first screen is all written). Text other than the first screen (which the
+// program never writes, but a page must not show what a program did not
+// write) replaces it.
 function writeFirstScreen(screen, text, heard, ops) {
   const taken = takenAsWritten(screen.unwritten, text);
   if (taken !== null) {
