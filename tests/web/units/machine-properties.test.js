@@ -12,6 +12,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fc = require('fast-check');
+const fs = require('fs');
 const { SteppedProgram, steppedProgram } = require('./stepped-program');
 
 // The page's modules are ES modules, imported once the test begins.
@@ -338,7 +339,9 @@ const regressions = [
 test(
   'the screen reads as typed after each question, whenever the page and the program come',
   {
-    skip: !steppedProgram && 'QUILLORA_STEPPED names no stepped program (the native build makes one)',
+    skip:
+      !(steppedProgram && fs.existsSync(steppedProgram)) &&
+      `QUILLORA_STEPPED names no stepped program (${steppedProgram}): the native build makes one, stepped_quillora`,
   },
   async () => {
     await importPage();

@@ -210,8 +210,20 @@ test('a program that cannot start is said once; no run begins after it', () => {
     { type: 'compiled' },
   ]);
   const said = effects.filter((effect) => effect.type === 'cannotStart');
-  assert.strictEqual(said.length, 1);
-  assert.match(said[0].message, /cannot start in this browser.*\(no WebAssembly\)/);
+  assert.deepStrictEqual(
+    said.map((effect) => effect.message),
+    [
+      'Quillora cannot start in this browser: it needs WebAssembly, which this browser does not run ' +
+        'here (no WebAssembly). A current Chrome, Edge, Firefox or Safari runs it.',
+    ],
+  );
+  // What is thrown may be no Error at all.
+  const plain = through([{ type: 'failed', error: 'CompileError' }]).effects.find(
+    (effect) => effect.type === 'cannotStart',
+  );
+  assert.match(plain.message, /here \(CompileError\)\./);
+  const none = through([{ type: 'failed' }]).effects.find((effect) => effect.type === 'cannotStart');
+  assert.match(none.message, /here \(undefined\)\./);
   assert.ok(!effects.some((effect) => effect.type === 'start'));
   assert.strictEqual(machine.life, 'failed');
 });
@@ -312,6 +324,25 @@ test('an input method commits once, into the answer as it stood, whatever the br
   assert.strictEqual(machine.answer, '4é0z');
 });
 
+test("the browser's input while an input method composes is left to it", () => {
+  const { machine } = through([...loaded, read(), typing('4')]);
+  const { effects } = through([{ type: 'input', raw: '4\n', at: [2, 2], isComposing: true }], machine);
+  assert.ok(!effects.some((effect) => effect.type === 'answer' || effect.type === 'give'));
+  // Committed, the word is one edit of the answer, and the screen follows once.
+  const committed = through(
+    [
+      { type: 'compositionStart', at: [1, 1] },
+      { type: 'compositionEnd', data: '0', raw: '40', at: [2, 2] },
+    ],
+    machine,
+  ).effects;
+  assert.deepStrictEqual(
+    committed.filter((effect) => effect.type === 'answer'),
+    [{ type: 'answer', text: '40', caret: 2 }],
+  );
+  assert.strictEqual(committed.filter((effect) => effect.type === 'toEnd' && effect.all).length, 2);
+});
+
 test('once its task is over, an insertion that could not be stopped is forgotten', () => {
   const { machine } = through([...loaded, read()]);
   const before = { type: 'beforeInput', inputType: 'insertText', text: 'c\n', cancelable: false, at: [0, 0] };
@@ -329,11 +360,13 @@ test('the bell rings; its byte is not shown', () => {
 
 test('typed while the program cannot start, nothing is kept', () => {
   const { machine } = through([
-    { type: 'script', raw: '' },
+    { type: 'script', raw: 'a\nb' },
     { type: 'failed', error: 'x' },
-    typing('c'),
-    enter,
   ]);
+  assert.deepStrictEqual([machine.answer, earlyText(machine)], ['b', ''], 'what waited is gone');
+  through([typing('bc')], machine);
+  assert.strictEqual(machine.answer, '');
+  through([typing('c'), enter], machine);
   assert.deepStrictEqual([machine.answer, earlyText(machine)], ['', '']);
   // Ctrl-D is still the page's key (the browser's own is stopped), and ends nothing.
   assert.deepStrictEqual(through([ctrl('d')], machine).effects.slice(0, -2), [
@@ -373,9 +406,9 @@ test('a run that ends by itself takes the next waiting line as Enter; Ctrl-D lin
 test('an echo is shown and not said; the program is', () => {
   const { machine } = through([...loaded, read(), typing('c')]);
   const said = through([enter, { type: 'write', run: 1, bytes: bytes('Q? ') }], machine).effects.filter(
-    (effect) => effect.type === 'say',
+    (effect) => effect.type === 'say' && effect.text,
   );
-  assert.deepStrictEqual(said.at(-1), { type: 'say', text: 'Q? ' });
+  assert.deepStrictEqual(said, [{ type: 'say', text: 'Q? ' }]);
 });
 
 test('each line handed over is recorded with the read that took its first byte', () => {

@@ -134,6 +134,7 @@ test('what the screen reader hears of the first screen is what the program wrote
   write(after, 'Ban');
   write(after, 'quet\n');
   assert.ok(!write(after, 'Banner\n').some((op) => op.type === 'clear'));
+  assert.strictEqual(prompted(after), 'Banquet\n', 'the open block alone, as shown so far');
 });
 
 test('a block begins empty after a seal; the prompt is the open block alone', () => {
@@ -151,6 +152,7 @@ test('a new run cancels only a frame asked for, and seals only an open block', (
   const ops = beginRun(screen);
   assert.deepStrictEqual(types(ops), ['seal', 'mark', 'toEnd']);
   assert.deepStrictEqual(types(beginRun(screen)), ['mark', 'toEnd'], 'nothing open');
+  assert.strictEqual(prompted(screen), '', 'no prompt once sealed');
   write(screen, 'a');
   write(screen, 'b');
   assert.deepStrictEqual(types(beginRun(screen)).slice(0, 2), ['cancelFrame', 'say']);

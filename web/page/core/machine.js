@@ -268,15 +268,22 @@ function newRun(machine, effects, kept = false) {
 function endRun(machine, effects, kept = false) {
   effects.push({ type: 'abandon', run: machine.run.id });
   machine.run = null;
-  if (!kept) machine.early = [];
   machine.life = 'ended';
   effects.push(...write(machine.screen, runEnded));
-  while (machine.life === 'ended' && machine.early.length) {
-    if (machine.early.shift().newline) newRun(machine, effects, true);
-  }
+  if (kept) startFromWaiting(machine, effects);
+  else machine.early = [];
   showEarly(machine, effects);
   // No run takes what is typed now.
   if (machine.life === 'ended' && machine.answer) setAnswer(machine, '', 0, effects);
+}
+
+// After a run's end, the lines still waiting are typed as after it: the
+// first ended with Enter starts the next run (lines ended with Ctrl-D, before
+// it, end nothing).
+function startFromWaiting(machine, effects) {
+  while (machine.life === 'ended' && machine.early.length) {
+    if (machine.early.shift().newline) newRun(machine, effects, true);
+  }
 }
 
 // A line the person ended (newline: with Enter; without, with Ctrl-D).

@@ -38,7 +38,7 @@ export function createScreen() {
     unheard: '', // of that, what a screen reader is to say
     framed: false, // a frame is asked for, to show it
     open: false, // whether a block is being filled
-    openText: '',
+    openText: '', // its text ('' when none is)
     openLines: 0,
     sealed: [], // line counts of the sealed blocks and marks, oldest first
     // The program's first screen, as the page was built with it, and what of
@@ -66,7 +66,7 @@ export function adoptFirstScreen(screen, text) {
 }
 
 // The unfinished last line's block: what the screen ends with.
-export const prompted = (screen) => (screen.open ? screen.openText : '');
+export const prompted = (screen) => screen.openText;
 
 // heard: whether a screen reader says it. The echo of what the user typed
 // is shown and not said: the screen reader said each key as it was typed.
