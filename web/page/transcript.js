@@ -29,10 +29,6 @@ export function toEnd() {
   screen.scrollTop = screen.scrollHeight;
   model.atEnd(transcript, screen.scrollTop);
 }
-export function followAgain() {
-  model.followAgain(transcript);
-  toEnd();
-}
 const outputSelected = () => {
   const selection = getSelection();
   return !selection.isCollapsed && output.contains(selection.anchorNode);

@@ -363,7 +363,7 @@ test('typed while the program cannot start, nothing is kept', () => {
     { type: 'script', raw: 'a\nb' },
     { type: 'failed', error: 'x' },
   ]);
-  assert.deepStrictEqual([machine.answer, earlyText(machine)], ['b', ''], 'what waited is gone');
+  assert.deepStrictEqual([machine.answer, machine.early], ['b', []], 'what waited is gone');
   through([typing('bc')], machine);
   assert.strictEqual(machine.answer, '');
   through([typing('c'), enter], machine);
@@ -395,7 +395,7 @@ test('a run that ends by itself takes the next waiting line as Enter; Ctrl-D lin
   assert.deepStrictEqual([earlyText(machine), machine.answer], ['c\n', '4'], 'the rest are for the new run');
   // Ctrl-C drops what waits.
   through([ctrl('c')], machine);
-  assert.deepStrictEqual([earlyText(machine), machine.answer, machine.life], ['', '', 'ended']);
+  assert.deepStrictEqual([machine.early, machine.answer, machine.life], [[], '', 'ended']);
   assert.deepStrictEqual(
     through([ctrl('d')], machine).effects.filter((effect) => effect.type !== 'say' && effect.type !== 'name'),
     [{ type: 'prevent' }, { type: 'toEnd' }],
