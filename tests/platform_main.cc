@@ -3,10 +3,14 @@
 // Usage: platform_tests [--crlf] [LAUNCHER...] PROGRAM
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "platform.h"
 #include "program_runner.h"
@@ -15,16 +19,30 @@ namespace {
 
 Platform thePlatform;
 
-// Preparing a Wine prefix takes seconds; a persistent server makes every run
-// after it quick.
+// Wine runs in a prefix of the tests' own, made for the run and removed after
+// it: the user's own prefix and its server are never touched, and two builds
+// testing at once keep apart. Preparing the prefix takes seconds; a
+// persistent server makes every run after it quick, and stopping it stops
+// that prefix's server alone.
 class WineServer : public testing::Environment {
  public:
   void SetUp() override {
-    // wineserver says no when a server for the prefix already runs: fine too.
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "quillora-wine-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr) << "no folder for a Wine prefix";
+    prefix_ = folder;
+    setenv("WINEPREFIX", prefix_.c_str(), 1);
     std::system("wineserver --persistent");
     ASSERT_EQ(std::system("wineboot --init >/dev/null 2>&1"), 0);
   }
-  void TearDown() override { std::system("wineserver --kill"); }
+  void TearDown() override {
+    std::system("wineserver --kill");
+    std::error_code ignored;
+    std::filesystem::remove_all(prefix_, ignored);
+  }
+
+ private:
+  std::string prefix_;
 };
 
 }  // namespace
