@@ -24,8 +24,9 @@ function moduleBytes(text) {
 
 let send = () => {};
 let consoles = null; // the runs' consoles, once the module is compiled
-// The module is compiled once; each run instantiates it afresh. Once it is
-// compiled, the machine hears of it (and starts the first run).
+// The module is compiled once; each run instantiates it afresh, once it is
+// compiled. The machine hears at once that the module is there, so that the
+// first run starts now and waits for it.
 let compiled = null;
 export function compileModule(sendEvent) {
   send = sendEvent;
@@ -34,9 +35,11 @@ export function compileModule(sendEvent) {
   try {
     compiled = WebAssembly.compile(moduleBytes(document.getElementById('module').textContent.trim()));
   } catch (error) {
-    compiled = Promise.reject(error);
+    reportCannotStart(error);
+    return;
   }
-  compiled.then(() => send({ type: 'compiled' }), reportCannotStart);
+  compiled.catch(reportCannotStart);
+  send({ type: 'programLoaded' });
 }
 
 // Compiling and instantiating can each fail: the machine hears of it, and
@@ -60,12 +63,16 @@ function instantiate(imports, receive) {
 }
 
 export function startRun(run) {
-  createQuillora({
-    quillora: consoles.consoleFor(run),
-    instantiateWasm: instantiate,
-    print: () => {},
-    printErr: (text) => console.error(text),
-  });
+  try {
+    createQuillora({
+      quillora: consoles.consoleFor(run),
+      instantiateWasm: instantiate,
+      print: () => {},
+      printErr: (text) => console.error(text),
+    });
+  } catch (error) {
+    reportCannotStart(error);
+  }
 }
 
 export const give = (run, bytes) => consoles.give(run, bytes);

@@ -137,7 +137,7 @@ class Page {
     else if (kind === 'script') {
       this.scripted = true;
       this.send({ type: 'script', raw: this.raw });
-    } else if (kind === 'compiled') this.send({ type: 'compiled' });
+    } else if (kind === 'programLoaded') this.send({ type: 'programLoaded' });
     else if (!this.scripted) this.actBeforeScript(action);
     else if (kind === 'type') this.insert(text);
     else if (kind === 'enter') this.key('Enter');
@@ -292,11 +292,11 @@ const afterwards = fc.array(
 // person does while the page loads.
 const cases = fc
   .tuple(whileLoading, fc.nat(), fc.nat(), afterwards)
-  .map(([loading, scriptAt, compiledAt, later]) => {
+  .map(([loading, scriptAt, loadedAt, later]) => {
     const actions = [...loading];
     const script = scriptAt % (actions.length + 1);
     actions.splice(script, 0, { kind: 'script' });
-    actions.splice(script + 1 + (compiledAt % (actions.length - script)), 0, { kind: 'compiled' });
+    actions.splice(script + 1 + (loadedAt % (actions.length - script)), 0, { kind: 'programLoaded' });
     return [...actions, ...later];
   });
 
@@ -332,8 +332,8 @@ async function check(actions) {
 // program ran to the end of its input stayed in the box after the run ended
 // (typed, or composed), where no run takes it.
 const regressions = [
-  [{ kind: 'script' }, { kind: 'compiled' }, { kind: 'ctrlD' }, { kind: 'type', text: 'c' }],
-  [{ kind: 'script' }, { kind: 'compiled' }, { kind: 'ctrlC' }, { kind: 'compose', text: 'c' }],
+  [{ kind: 'script' }, { kind: 'programLoaded' }, { kind: 'ctrlD' }, { kind: 'type', text: 'c' }],
+  [{ kind: 'script' }, { kind: 'programLoaded' }, { kind: 'ctrlC' }, { kind: 'compose', text: 'c' }],
 ];
 
 test(

@@ -24,7 +24,7 @@ function through(events, machine = createMachine()) {
   const given = effects.filter((effect) => effect.type === 'give').map((effect) => [...effect.bytes]);
   return { machine, effects, screen, given };
 }
-const loaded = [{ type: 'script', raw: '' }, { type: 'compiled' }];
+const loaded = [{ type: 'script', raw: '' }, { type: 'programLoaded' }];
 
 test('lines typed before the page took over wait for the reads; what follows stays in the box', () => {
   const { machine, effects } = through([{ type: 'script', raw: 'c\ny\n4' }]);
@@ -207,7 +207,7 @@ test('a program that cannot start is said once; no run begins after it', () => {
     { type: 'newRun' },
     typing('c'),
     enter,
-    { type: 'compiled' },
+    { type: 'programLoaded' },
   ]);
   const said = effects.filter((effect) => effect.type === 'cannotStart');
   assert.deepStrictEqual(
@@ -234,7 +234,7 @@ test('the page starts with no run and no answer; a run starts once the program i
   const early = through([{ type: 'script', raw: '' }, { type: 'newRun' }], machine);
   assert.ok(!early.effects.some((effect) => effect.type === 'start'), 'no program yet');
   assert.strictEqual(machine.life, 'loading');
-  const { effects } = through([{ type: 'compiled' }, { type: 'compiled' }], machine);
+  const { effects } = through([{ type: 'programLoaded' }, { type: 'programLoaded' }], machine);
   assert.deepStrictEqual(
     effects.filter((effect) => effect.type === 'start'),
     [{ type: 'start', run: 1 }],

@@ -31,7 +31,7 @@ export const cannotStartMessage = (error) =>
 // - life: 'loading' (no program yet), 'running', 'paused' (at the end-of-run
 //   pause), 'ended' (the run ended otherwise: Enter or New run starts one),
 //   'failed' (the program cannot start here);
-// - compiled: whether the program is there to start a run with;
+// - programLoaded: whether the program is there to start a run with;
 // - answer: the answer box's text, one line: what is not yet answered;
 // - early: lines waiting for the run's reads ({ line, newline }), and waits:
 //   whether lines still wait for reads rather than go to the program at once;
@@ -43,7 +43,7 @@ export const cannotStartMessage = (error) =>
 export function createMachine() {
   return {
     life: 'loading',
-    compiled: false,
+    programLoaded: false,
     answer: '',
     early: [],
     waits: true,
@@ -80,8 +80,10 @@ const handlers = {
     for (const line of lines) enter(machine, line, true, effects);
     setAnswer(machine, rest, rest.length, effects);
   },
-  compiled(machine, event, effects) {
-    machine.compiled = true;
+  // The program's module is there: runs can start (each waits for it to
+  // compile).
+  programLoaded(machine, event, effects) {
+    machine.programLoaded = true;
     if (machine.life === 'loading') start(machine, effects);
   },
   // Compiling or instantiating the program failed: said once, and no run
@@ -259,7 +261,7 @@ function newRun(machine, effects, kept = false) {
   }
   effects.push(...beginRun(machine.screen));
   if (!kept) setAnswer(machine, '', 0, effects);
-  if (machine.compiled) start(machine, effects);
+  if (machine.programLoaded) start(machine, effects);
   else machine.life = 'loading';
 }
 
