@@ -109,6 +109,14 @@ TEST(ReportTest, FormatIsSetOnEveryCallWhateverTheStreamHad) {
   rocket.showSizes(out);
   EXPECT_EQ(out.str(),
             "\n\nYour 1.00 pound rocket needs a 34.70 inch x-form parachute.\n");
+  // And it stays so for the rest of the run: whatever else writes numbers
+  // to the stream writes them with two decimals too.
+  EXPECT_EQ(out.flags() & std::ios::floatfield, std::ios::fixed);
+  EXPECT_TRUE(out.flags() & std::ios::showpoint);
+  EXPECT_EQ(out.precision(), 2);
+  out.str("");
+  out << 2.5;
+  EXPECT_EQ(out.str(), "2.50");
 }
 
 TEST(ReportTest, Note) {
