@@ -350,7 +350,7 @@ const describe = (steps) =>
   steps.map((step) => JSON.stringify(step.type ?? step.paste ?? step.press)).join(' ');
 
 async function main() {
-  const charset = await import('../../web/page/charset.js');
+  const charset = await import('../../web/page/core/charset.js');
   macRoman = charset.macRoman;
   encode = (text) => charset.encode(text.normalize('NFC'));
   const random = makeRandom(SEED);
