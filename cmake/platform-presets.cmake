@@ -48,13 +48,9 @@ set(package)
 set(workflow)
 foreach(platform IN LISTS quillora_platforms)
   quillora_kind_of(${platform} kind arch)
-  list(GET quillora_kind_${kind} 0 inherits)
-  list(GET quillora_kind_${kind} 1 toolchain)
-  list(GET quillora_kind_${kind} 2 launcher)
-  list(GET quillora_kind_${kind} 3 packaged)
-  list(GET quillora_kind_${kind} 4 display)
-  string(REPLACE "<arch>" "${arch}" display "${display}")
-  string(REPLACE "<arch>" "${arch}" toolchain "${toolchain}")
+  foreach(field IN LISTS quillora_kind_fields)
+    quillora_kind_field(${kind} ${field} "${arch}" ${field})
+  endforeach()
 
   # The platform's own build, and its twin: a native build that runs the
   # platform tests against it through its launcher.

@@ -29,12 +29,25 @@ endforeach()
 # one its name gives; the launcher its tests run it with (- for none);
 # whether it is packaged; and its display name. <arch> stands for the
 # architecture in the name.
-#                         inherits     toolchain  launcher   packaged  display name
+# quillora_kind_field reads a row's fields by these names.
+set(quillora_kind_fields  inherits     toolchain  launcher   packaged  display)
 set(quillora_kind_windows cross        -          Wine       ON        "64-bit Windows, mingw-w64")
 set(quillora_kind_web     webassembly  -          node       OFF       "WebAssembly: node command and page")
 set(quillora_kind_linux   cross        -          qemu-user  ON        "Linux <arch>, as a Debian package")
 set(quillora_kind_static  static       <arch>     qemu-user  ON        "Any <arch> Linux, static")
 set(quillora_kind_native  static       <arch>     -          ON        "Any <arch> Linux, static")
+
+# One field of a kind's row, by its name in quillora_kind_fields: sets
+# ${out}, with <arch> in it made arch.
+function(quillora_kind_field kind field arch out)
+  list(FIND quillora_kind_fields ${field} at)
+  if(at LESS 0)
+    message(FATAL_ERROR "a kind has no field ${field}: it has ${quillora_kind_fields}")
+  endif()
+  list(GET quillora_kind_${kind} ${at} value)
+  string(REPLACE "<arch>" "${arch}" value "${value}")
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
 
 # The kind of a platform, said here alone: every place that treats kinds
 # apart asks this. native (static-x86_64: this machine's own, run as it is),
