@@ -11,6 +11,7 @@
 #ifndef QUILLORA_PLAIN_IO_H_
 #define QUILLORA_PLAIN_IO_H_
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -104,7 +105,10 @@ inline bool readLetter(std::istream& in, char& letter) {
   try {
     c = in.rdbuf()->sbumpc();
   } catch (...) {
+    // A source that fails after a good look ahead: bad, and nothing read.
     failFromThrow(in);
+    in.setstate(std::ios_base::failbit);
+    return false;
   }
   if (std::istream::traits_type::eq_int_type(c, std::istream::traits_type::eof())) {
     in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
@@ -113,6 +117,12 @@ inline bool readLetter(std::istream& in, char& letter) {
   }
   return in.good();
 }
+
+/// Like `in >> value` for a 32-bit int in the classic locale, but one digit
+/// at a time (src/plain_io.cc). Returns whether a number in range was read;
+/// if not, `value` is left as it was (the standard operator stores 0 or a
+/// limit there, which the dialogue never uses).
+bool readWholeNumber(std::istream& in, std::int32_t& value);
 
 }  // namespace plain_io
 

@@ -48,24 +48,34 @@ class Sink : public std::streambuf {
   }
 };
 
-// An input of fixed text that can be told to throw when it runs out.
+// An input of fixed text that can be told to throw when it runs out, or
+// (throwsOnRead) to show its first character to a look ahead and throw when
+// it is taken: a device that fails between the two.
 class Source : public std::streambuf {
  public:
-  explicit Source(std::string text, bool throwsAtEnd = false)
-      : text_(std::move(text)), throwsAtEnd_(throwsAtEnd) {
-    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  explicit Source(std::string text, bool throwsAtEnd = false, bool throwsOnRead = false)
+      : text_(std::move(text)), throwsAtEnd_(throwsAtEnd), throwsOnRead_(throwsOnRead) {
+    if (!throwsOnRead_) setg(text_.data(), text_.data(), text_.data() + text_.size());
   }
-  std::string rest() const { return std::string(gptr(), egptr()); }
+  std::string rest() const {
+    return throwsOnRead_ ? text_ : std::string(gptr(), egptr());
+  }
 
  protected:
   int_type underflow() override {
+    if (throwsOnRead_ && !text_.empty()) return traits_type::to_int_type(text_[0]);
     if (throwsAtEnd_) throw std::runtime_error("the device went away");
     return traits_type::eof();
+  }
+  int_type uflow() override {
+    if (throwsOnRead_) throw std::runtime_error("the device went away");
+    return std::streambuf::uflow();
   }
 
  private:
   std::string text_;
   bool throwsAtEnd_;
+  bool throwsOnRead_;
 };
 
 // A stream's outcome: its state, what went through its buffer, what its
@@ -178,7 +188,8 @@ struct InputCase {
   const char* name;
   std::string_view text;
   std::function<void(std::istream&)> prepare;
-  bool throwsAtEnd = false;  // what the source does when it runs out
+  bool throwsAtEnd = false;   // what the source does when it runs out
+  bool throwsOnRead = false;  // and when what it showed is taken
 };
 
 const InputCase kInputCases[] = {
@@ -193,6 +204,10 @@ const InputCase kInputCases[] = {
     {"at end", "y", [](std::istream& s) { s.setstate(std::ios_base::eofbit); }},
     {"stream throws on fail", "",
      [](std::istream& s) { s.exceptions(std::ios_base::failbit); }},
+    {"the source throws on the read after a good look", "y", [](std::istream&) {}, false,
+     true},
+    {"the same, stream throws on bad", "y",
+     [](std::istream& s) { s.exceptions(std::ios_base::badbit); }, false, true},
 };
 
 // Runs `operation` on a fresh stream of `c`'s text, tied to another stream;
@@ -201,7 +216,7 @@ Outcome inputOutcome(const InputCase& c,
                      const std::function<void(std::istream&)>& operation) {
   Sink tiedSink;
   std::ostream tied(&tiedSink);
-  Source source(std::string(c.text), c.throwsAtEnd);
+  Source source(std::string(c.text), c.throwsAtEnd, c.throwsOnRead);
   std::istream in(&source);
   in.tie(&tied);
   c.prepare(in);
@@ -221,6 +236,67 @@ TEST(PlainIoTest, ReadLetterAsTheExtractorReads) {
     EXPECT_EQ(ourOutcome, inputOutcome(c, [&](std::istream& s) { s >> standard; }))
         << c.name;
     EXPECT_EQ(ours, standard) << c.name;
+  }
+}
+
+// The weight's read against `in >> std::int32_t`: signs, blanks, leading
+// zeros, the limits and past them, what stops a number, the end of input, a
+// failed stream and a source that throws. A number is compared only when it
+// was read: on a failed read the standard stores 0 or a limit, and ours
+// leaves the value alone (the dialogue reads into a value of its own).
+struct NumberCase {
+  const char* name;
+  std::string_view text;
+  std::function<void(std::istream&)> prepare = [](std::istream&) {};
+  bool throwsAtEnd = false;
+};
+
+const NumberCase kNumberCases[] = {
+    {"a number", "40\n"},
+    {"after blanks", " \n\t40 x"},
+    {"plus", "+40\n"},
+    {"minus", "-5\n"},
+    {"leading zeros", "007\n"},
+    {"zero", "0\n"},
+    {"the largest", "2147483647\n"},
+    {"the lowest", "-2147483648\n"},
+    {"one past the largest", "2147483648\n"},
+    {"one past the lowest", "-2147483649\n"},
+    {"far too many digits", "99999999999999999999999\n"},
+    {"a point", "12.5\n"},
+    {"a comma", "1,000\n"},
+    {"hexadecimal", "0x10\n"},
+    {"letters", "oz\n"},
+    {"a sign alone", "-\n"},
+    {"two signs", "+-1\n"},
+    {"at the end of input", "40"},
+    {"nothing", ""},
+    {"only blanks", "  \n"},
+    {"failed", "40", [](std::istream& s) { s.setstate(std::ios_base::failbit); }},
+    {"stream throws on fail", "oz",
+     [](std::istream& s) { s.exceptions(std::ios_base::failbit); }},
+    {"the source throws after digits", "12", [](std::istream&) {}, true},
+    {"the same, stream throws on bad", "12",
+     [](std::istream& s) { s.exceptions(std::ios_base::badbit); }, true},
+};
+
+TEST(PlainIoTest, ReadWholeNumberAsTheExtractorReads) {
+  for (const NumberCase& n : kNumberCases) {
+    const InputCase c{n.name, n.text, n.prepare, n.throwsAtEnd};
+    std::int32_t ours = 7;
+    std::int32_t standard = 7;
+    bool read = false;
+    const Outcome ourOutcome = inputOutcome(
+        c, [&](std::istream& s) { read = plain_io::readWholeNumber(s, ours); });
+    const Outcome standardOutcome =
+        inputOutcome(c, [&](std::istream& s) { s >> standard; });
+    EXPECT_EQ(ourOutcome, standardOutcome) << n.name;
+    EXPECT_EQ(read, !standardOutcome.fail && !standardOutcome.bad) << n.name;
+    if (read) {
+      EXPECT_EQ(ours, standard) << n.name;
+    } else {
+      EXPECT_EQ(ours, 7) << n.name << ": a failed read changed the value";
+    }
   }
 }
 
