@@ -6,6 +6,7 @@
 // (QUILLORA_LOAD_CASES: how many, from that seed on).
 'use strict';
 const http = require('http');
+const { seededRandom } = require('./seeded-random');
 
 // The scripts after the screen, in the page's order: [start, end] offsets of
 // each one's text.
@@ -41,23 +42,11 @@ const stalls = {
 };
 const taps = ['none', 'on the text', 'on the answer', 'below the text'];
 
-// A small seeded generator (mulberry32): the cases depend on the seed alone.
-function random(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 // One case for a session of `answers`: where the page stalls, the tap, how
 // many whole answers are typed during the stall, and how much of the next
 // (a half answer, typed without Enter).
 function loadCase(seed, answers) {
-  const next = random(seed);
+  const next = seededRandom(seed);
   const pick = (list) => list[Math.floor(next() * list.length)];
   const whole = Math.floor(next() * (answers.length + 1));
   const rest = answers[whole] || '';

@@ -33,6 +33,7 @@ const { spawnSync } = require('child_process');
 const drivers = require('./page-drivers');
 const { currentRunText } = require('./current-run');
 const { startWatchedRun } = require('./watched-run');
+const { seededRandom } = require('./seeded-random');
 
 const SEED = 20261218;
 
@@ -48,19 +49,6 @@ const onlySession = option('--session');
 const [pagePath, programPath, engine, binary, browserBinary] = args;
 
 // ---- The sessions ----
-
-// A small, fast generator with a 32-bit state (mulberry32): the same seed
-// gives the same sessions on every machine.
-function makeRandom(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 // A step is a key or a paste: { type: text } types text key by key,
 // { press: key } presses Enter, Backspace, Control+d or Control+c,
@@ -353,7 +341,7 @@ async function main() {
   const charset = await import('../../web/page/core/charset.js');
   macRoman = charset.macRoman;
   encode = (text) => charset.encode(text.normalize('NFC'));
-  const random = makeRandom(SEED);
+  const random = seededRandom(SEED);
   const sessions = Array.from({ length: Math.max(sessionCount, (onlySession ?? -1) + 1) }, () =>
     makeSession(random),
   );

@@ -1,5 +1,6 @@
 // The answer box: its text and its caret, as the browser edits them.
 import { answer } from './elements.js';
+import { linesAhead } from './lines-ahead.js';
 
 // The caret's place in the answer, as offsets into its text.
 export function caretOffsets() {
@@ -47,15 +48,11 @@ export function giveAnswerTheKeyboard() {
 
 // The lines typed before the program asked for them, which wait for its
 // reads: shown where they were typed, between the output and the answer.
-// (The small script before the screen may have made it: early.js.)
-export const typedAhead = () => document.getElementById('typed-ahead');
 export function showEarly(text) {
-  let early = typedAhead();
-  if (!early) {
-    if (!text) return;
-    early = document.createElement('span');
-    early.id = 'typed-ahead';
-    answer.before(early);
-  }
-  early.textContent = text;
+  const early = linesAhead(answer, text !== '');
+  if (early) early.textContent = text;
 }
+
+// What was typed before the page's script came: the lines typed ahead, and
+// what the browser put into the box.
+export const typedBeforeScript = () => (linesAhead(answer, false)?.textContent ?? '') + readAnswer();

@@ -10,17 +10,9 @@
 // its own to hold the caret, and the two cannot then be told apart). The
 // browser edits the box as usual until the page's script takes over (it
 // tells by 'quillora-ready'), and takes the lines and the box as typed.
-const box = () => document.getElementById('answer');
+import { linesAhead } from './lines-ahead.js';
 
-function typedAhead(answer) {
-  let ahead = document.getElementById('typed-ahead');
-  if (!ahead) {
-    ahead = document.createElement('span');
-    ahead.id = 'typed-ahead';
-    answer.before(ahead);
-  }
-  return ahead;
-}
+const box = () => document.getElementById('answer');
 
 function toAnswer() {
   const answer = box();
@@ -37,7 +29,7 @@ function keyed(event) {
   const plain = !event.ctrlKey && !event.altKey && !event.metaKey && !event.isComposing;
   if (event.key !== 'Enter' || !plain || !answer || document.activeElement !== answer) return;
   event.preventDefault();
-  typedAhead(answer).textContent += `${answer.textContent}\n`;
+  linesAhead(answer).textContent += `${answer.textContent}\n`;
   answer.textContent = '';
   getSelection().collapse(answer, 0);
 }
@@ -50,7 +42,7 @@ function pasted(event) {
   event.preventDefault();
   const lines = `${answer.textContent}${text}`.split(/\r\n|\r|\n/);
   answer.textContent = lines.pop();
-  typedAhead(answer).textContent += lines.map((line) => `${line}\n`).join('');
+  linesAhead(answer).textContent += lines.map((line) => `${line}\n`).join('');
   getSelection().selectAllChildren(answer);
   getSelection().collapseToEnd();
 }

@@ -12,7 +12,7 @@
 // browser's events and the program's into the machine's events, and applies
 // what comes out. The build bundles it, with what it imports, into the
 // page's one inline script (build-page.js).
-import { giveAnswerTheKeyboard, readAnswer, setAnswer, showEarly, typedAhead } from './answer-box.js';
+import { giveAnswerTheKeyboard, setAnswer, showEarly, typedBeforeScript } from './answer-box.js';
 import { createMachine, dispatch } from './core/machine.js';
 import * as editing from './editing.js';
 import { answer, newRunButton, screen } from './elements.js';
@@ -113,7 +113,7 @@ if (window.visualViewport) visualViewport.addEventListener('resize', keepLatestL
 // starts once the module is there.
 adoptFirstScreen();
 nameAnswer(prompted());
-send({ type: 'script', raw: (typedAhead() ? typedAhead().textContent : '') + readAnswer() });
+send({ type: 'script', raw: typedBeforeScript() });
 answer.focus();
 setAnswer(machine.answer);
 document.dispatchEvent(new Event('quillora-ready'));

@@ -5,9 +5,10 @@ import * as model from './core/screen.js';
 import { output, screen } from './elements.js';
 import { nameAnswer, say } from './spoken.js';
 
-let transcript = model.createScreen();
-// The model the machine keeps, which its effects and the screen's own
-// events (a frame, a scroll, a resize, a selection) change.
+// The model the machine keeps (page.js gives it before anything is shown),
+// which its effects and the screen's own events (a frame, a scroll, a
+// resize, a selection) change.
+let transcript = null;
 export function useScreen(kept) {
   transcript = kept;
 }
