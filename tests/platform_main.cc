@@ -45,15 +45,32 @@ class WineServer : public testing::Environment {
   std::string prefix_;
 };
 
+// Wine's own failures, which no program run under it can cause: a start that
+// makes nothing at all (status 1, not a byte on either stream), and its
+// loader's assertion as the process ends (status 127, seen once on two cores
+// beside other builds). Either is said on standard error, and the run made
+// once more.
+const char* wineFailedItself(const Outcome& outcome) {
+  if (outcome.exitCode == 1 && outcome.out.empty() && outcome.err.empty()) {
+    return "Wine started nothing (status 1, no output)";
+  }
+  if (outcome.exitCode == 127 &&
+      outcome.err.rfind("Inconsistency detected by ld.so: ", 0) == 0 &&
+      outcome.err.find('\n') == outcome.err.size() - 1) {
+    return "Wine's loader failed as the run ended (status 127, ld.so's assertion alone)";
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const Platform& platform() { return thePlatform; }
 
 Outcome runThroughLauncher(const Launch& launch) {
   Outcome outcome = runQuillora(launch);
-  if (thePlatform.launcher() == "wine" && outcome.exitCode == 1 && outcome.out.empty() &&
-      outcome.err.empty()) {
-    std::fprintf(stderr, "Wine started nothing (status 1, no output): run again\n");
+  if (thePlatform.launcher() != "wine") return outcome;
+  if (const char* failure = wineFailedItself(outcome)) {
+    std::fprintf(stderr, "%s: run again\n", failure);
     outcome = runQuillora(launch);
   }
   return outcome;
