@@ -4,6 +4,16 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_QUILLORA_SOURCE_DATE_EPOCH)
   set(ENV{SOURCE_DATE_EPOCH} ${CPACK_QUILLORA_SOURCE_DATE_EPOCH})
 endif()
 
+# The Windows programs signed with Authenticode where the environment gives a
+# code-signing key (read here, as cpack runs, never from the cache): each
+# program once staged, before the zip or the installer packs it.
+set(quillora_codesign FALSE)
+if(CPACK_QUILLORA_SIGNING_DIR AND (NOT "$ENV{QUILLORA_CODESIGN_CERT}" STREQUAL ""
+                                   OR NOT "$ENV{QUILLORA_CODESIGN_KEY}" STREQUAL ""))
+  set(quillora_codesign TRUE)
+  set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_QUILLORA_SIGNING_DIR}/sign-staged.cmake)
+endif()
+
 # The Windows installer beside the zip of the same files.
 if(CPACK_GENERATOR STREQUAL "NSIS64")
   set(CPACK_PACKAGE_FILE_NAME quillora-${CPACK_PACKAGE_VERSION}-win64-setup)
@@ -48,6 +58,14 @@ if(CPACK_GENERATOR STREQUAL "NSIS64")
       "  WriteINIStr \"$PLUGINSDIR\\ioSpecial.ini\" \"Field 3\" Text \"Quillora $quilloraInstalled is installed on this computer. Setup will replace it with Quillora ${version}.\\r\\n\\r\\nUntil Setup has finished, Quillora $quilloraInstalled stays as it is: Cancel, on any page, keeps it.\\r\\n\\r\\nClick Next to continue.\""
       "  quilloraWelcomeDone:"
       "FunctionEnd")
+  # Signed where a code-signing key is given: the uninstaller as makensis
+  # makes it, before it goes into the setup program, and the setup program.
+  if(quillora_codesign)
+    set(sign "bash \"${CPACK_QUILLORA_SIGNING_DIR}/authenticode.sh\" sign \"${CPACK_QUILLORA_SIGNED_NAME}\" \"${CPACK_QUILLORA_HOMEPAGE}\" \"%1\"")
+    list(APPEND CPACK_NSIS_DEFINES
+         "!uninstfinalize 'QUILLORA_SIGNED_AS=\"Uninstall.exe (packed into the installer)\" ${sign}' = 0"
+         "!finalize 'QUILLORA_SIGNED_AS=\"${CPACK_PACKAGE_FILE_NAME}.exe\" ${sign}' = 0")
+  endif()
   list(JOIN CPACK_NSIS_DEFINES "\n" CPACK_NSIS_DEFINES)
   # The installed release, if any, removed by its own uninstaller once the
   # install has begun, so that its files, shortcuts and entry go before this

@@ -5,14 +5,32 @@
 #   cmake --workflow --preset dist
 
 include(${CMAKE_CURRENT_LIST_DIR}/platforms.cmake)
+
+# The release's keys come from the environment as each build runs, never from
+# the cache (doc/BUILDING.md names the settings). They are checked first;
+# what each signs is made again when it changes.
+set(keys ${PROJECT_BINARY_DIR}/work/openpgp.key ${PROJECT_BINARY_DIR}/work/authenticode.key)
+add_custom_target(signing_keys
+  COMMAND ${CMAKE_COMMAND} -D WORK=${PROJECT_BINARY_DIR}/work -D DIST=${PROJECT_BINARY_DIR}
+          -P ${CMAKE_CURRENT_LIST_DIR}/dist/keys.cmake
+  BYPRODUCTS ${keys}
+  COMMENT "Checking the release's keys")
+
 set(stamps)
 foreach(preset IN ITEMS release LISTS quillora_platforms)
+  # The Windows programs carry their signature inside.
+  set(signed_with)
+  quillora_kind_of(${preset} kind arch)
+  if(kind STREQUAL "windows")
+    set(signed_with ${PROJECT_BINARY_DIR}/work/authenticode.key)
+  endif()
   add_custom_command(
     OUTPUT work/${preset}.done
     COMMAND ${CMAKE_COMMAND} -D PRESET=${preset} -D SOURCE=${PROJECT_SOURCE_DIR}
             -D WORK=${PROJECT_BINARY_DIR}/work/${preset} -D DIST=${PROJECT_BINARY_DIR}
             -D VERSION=${QUILLORA_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/dist/one-download.cmake
     COMMAND ${CMAKE_COMMAND} -E touch work/${preset}.done
+    DEPENDS ${signed_with}
     COMMENT "Building the download of ${preset}")
   list(APPEND stamps work/${preset}.done)
 endforeach()
@@ -41,8 +59,18 @@ add_custom_command(
   OUTPUT SHA256SUMS
   COMMAND ${CMAKE_COMMAND} -D DIST=${PROJECT_BINARY_DIR} -D VERSION=${QUILLORA_VERSION}
           -P ${CMAKE_CURRENT_LIST_DIR}/dist/checksums.cmake
-  DEPENDS ${stamps}
+  DEPENDS ${stamps} ${keys}
   COMMENT "Listing the checksums of every download")
-add_custom_target(dist ALL DEPENDS SHA256SUMS)
+# The signature of SHA256SUMS, where a release key is given (and none, as
+# SHA256SUMS.asc, where it is not): a stamp of its own, so that a signing that
+# failed is tried again by the next build.
+add_custom_command(
+  OUTPUT work/signed.done
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/signing/openpgp.sh sign ${PROJECT_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch work/signed.done
+  DEPENDS SHA256SUMS ${keys}
+  COMMENT "Signing SHA256SUMS")
+add_custom_target(dist ALL DEPENDS work/signed.done)
+add_dependencies(dist signing_keys)
 
 include(${PROJECT_SOURCE_DIR}/tests/dist.cmake)
