@@ -7,8 +7,10 @@
 #   out into a failure;
 # - run outside CI, .ci/run works in a clone of its own: the caller's build
 #   trees stay, and only its own Wine server is stopped;
+#   and so does any Linux architecture's GNU triple or README row gone;
+# - a platform's test preset that finds no tests fails;
 # - a platform whose tests fail, or whose tests never ran, fails the linux
-#   stage.
+#   stage; between them, the platform stages run every platform's workflows.
 # Usage: ci_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -37,7 +39,29 @@ check_list "sed -i 's/^set(quillora_linux_architectures aarch64 /set(quillora_li
 check_list "sed -i 's/^set(quillora_static_architectures armv6l)/set(quillora_static_architectures)/' cmake/platforms.cmake" fail
 check_list "sed -i '/{ \"name\": \"s390x-tests\", \"steps\"/d' cmake/platform-presets.json" fail
 check_list "sed -i 's/riscv64/riscv/g' README.md" fail
-echo "ok    the platform check notices a platform cut, a workflow gone, a README row gone"
+# Each Linux architecture's triple and README row are checked, every one of
+# them, not only the one tried above.
+mapfile -t architectures < <(sed -n 's/^set(quillora_\(linux\|static\)_architectures \(.*\))$/\2/p' "$source_dir/cmake/platforms.cmake" | tr ' ' '\n')
+((${#architectures[@]} > 0)) || fail "no Linux architecture read from cmake/platforms.cmake"
+for arch in "${architectures[@]}"; do
+  check_list "sed -i '/^set(triple /d' cmake/toolchains/$arch.cmake" fail
+  check_list "sed -i 's/$arch//g' README.md" fail
+done
+echo "ok    the platform check notices a platform cut, a workflow gone, a README row gone, any architecture's triple or row gone"
+
+# A platform's tests that find no tests to run fail, rather than pass: each
+# platform's test presets, run where nothing was built.
+mkdir -p "$scratch/no-tests"
+cp -r "$source_dir/CMakePresets.json" "$source_dir/cmake" "$scratch/no-tests/"
+mapfile -t platforms < <(cmake -P "$source_dir/cmake/platforms.cmake")
+for platform in "${platforms[@]}"; do
+  for preset in "$platform" "$platform-tests"; do
+    mkdir -p "$scratch/no-tests/build-$preset"
+    ! (cd "$scratch/no-tests" && ctest --preset "$preset" >/dev/null 2>&1) ||
+      fail "ctest --preset $preset passed with no tests to run"
+  done
+done
+echo "ok    a platform's test preset that finds no tests fails"
 
 # A project that leaves one test out: configure stops only where every test
 # must run, by the cache variable or the environment.
@@ -79,6 +103,8 @@ cat >"$stand_ins/cmake" <<STUB
 # but for the names in STUB_SKIP; fails, after its results, for those in
 # STUB_FAIL. Anything else is the real cmake's.
 if [[ \$1 == --workflow ]]; then
+  echo "\$3" >>"$scratch/workflows"
+  [[ \$3 != web ]] || { mkdir -p build-web; touch build-web/quillora.html; }
   if [[ " \${STUB_SKIP-} " != *" \$3 "* ]]; then
     mkdir -p "build-\$3/Testing/Temporary"
     echo "stand-in results" >"build-\$3/Testing/Temporary/LastTest.log"
@@ -115,3 +141,14 @@ grep -q "riscv64: FAILED" "$scratch/ci.log" || fail "the linux stage did not say
 ! STUB_SKIP=static-armv6l-tests run_ci .ci/run linux >"$scratch/ci.log" 2>&1 ||
   fail "the linux stage passed with the tests of static-armv6l never run"
 echo "ok    the linux stage fails when a platform's tests fail or never ran"
+
+# Between them, the platform stages run every platform's two workflows.
+rm -f "$scratch/workflows"
+run_ci .ci/run windows web linux >"$scratch/ci.log" 2>&1 ||
+  fail "the platform stages failed with every platform passing: $(tail -n 20 "$scratch/ci.log")"
+for platform in "${platforms[@]}"; do
+  for preset in "$platform" "$platform-tests"; do
+    grep -qx "$preset" "$scratch/workflows" || fail "no stage of CI runs the workflow $preset"
+  done
+done
+echo "ok    the platform stages run every platform's workflows"
