@@ -80,19 +80,18 @@ check_windows_resources() {
   done
   wrestool -x --raw -t 16 "$program" >"$scratch/version.res" 2>/dev/null || true
   [[ -s $scratch/version.res ]] || fail "$(basename "$program") has no version information"
-  # Each value follows its name among the resource's UTF-16 strings.
-  local strings name value
-  strings=$(strings -a -el "$scratch/version.res")
-  for name in ProductName CompanyName LegalCopyright FileDescription ProductVersion FileVersion; do
-    value=$(grep -A1 -x "$name" <<<"$strings" | sed -n 2p)
-    [[ -n $value ]] || fail "$(basename "$program")'s version information has no $name"
-    case $name in
-      ProductName) [[ $value == "$product" ]] ;;
-      CompanyName) [[ $value == "The Quillora developers" ]] ;;
-      LegalCopyright) [[ $value == "$(grep -m 1 '^Copyright ' "$source_dir/LICENSE")" ]] ;;
-      ProductVersion | FileVersion) [[ $value == "$version" ]] ;;
-    esac || fail "$(basename "$program")'s $name is \"$value\""
-  done
+  # Read as Windows reads it: the strings of the table the Translation entry
+  # names, and the numbers, which are the release's leading numbers as
+  # src/version.h has it (0.2 of 0.2b), the rest 0.
+  local released numbers
+  released=$(sed -n 's/^#define QUILLORA_VERSION "\(.*\)"$/\1/p' "$source_dir/src/version.h")
+  [[ $released == "$version" ]] || fail "testing $version, but src/version.h says $released"
+  numbers=$(grep -o '^[0-9]\+\(\.[0-9]\+\)*' <<<"$released").0.0.0
+  numbers=$(cut -d. -f1-4 <<<"$numbers")
+  python3 "$source_dir/tests/windows_version.py" "$scratch/version.res" "$version" "$numbers" \
+    "ProductName=$product" "CompanyName=The Quillora developers" \
+    "LegalCopyright=$(grep -m 1 '^Copyright ' "$source_dir/LICENSE")" >/dev/null ||
+    fail "$(basename "$program")'s version information is not what Windows should show"
 }
 
 # The desktop's files for the program in an installed tree (ROOT/share): the
