@@ -22,6 +22,15 @@ if(kind STREQUAL "web")
   file(COPY_FILE ${WORK}/quillora-site.tar.gz ${DIST}/quillora-${VERSION}-site.tar.gz)
   return()
 endif()
+# What cpack makes is handed out where the kinds table says the kind is
+# packaged, as its workflow packages it; the dist tests then miss a download
+# that a kind stopped making.
+if(NOT PRESET STREQUAL "release")
+  quillora_kind_field(${kind} packaged "${arch}" packaged)
+  if(NOT packaged)
+    return()
+  endif()
+endif()
 file(REMOVE_RECURSE ${WORK}/packages)
 run(cpack --config ${WORK}/CPackConfig.cmake -B ${WORK}/packages)
 file(GLOB made ${WORK}/packages/*.deb ${WORK}/packages/*.zip ${WORK}/packages/*.exe
