@@ -1,13 +1,80 @@
-// The dialogue's whole-number read, out of line: it runs once a rocket, so
-// its call costs nothing that shows, and it keeps the rest of plain_io small.
+// What plain_io keeps out of line: the paths for streams other than the
+// program's own, the handling of a throwing buffer, and the whole-number
+// read, which runs once a rocket, so its call costs nothing that shows.
 
 #include "plain_io.h"
 
 #include <cstdint>
 #include <istream>
 #include <limits>
+#include <ostream>
+#include <string_view>
 
 namespace plain_io {
+
+void failFromThrow(std::ios& stream) {
+  try {
+    stream.setstate(std::ios_base::badbit);
+  } catch (const std::ios_base::failure&) {
+    // Passed on below as the buffer's own exception, as the standard does.
+  }
+  if ((stream.exceptions() & std::ios_base::badbit) != 0) throw;
+}
+
+namespace general {
+
+bool flush(std::ostream& out) {
+  if ((out.flags() & std::ios_base::unitbuf) != 0) return out.flush().good();
+  if (!out.good()) return false;
+  if (std::ostream* tied = out.tie()) plain_io::flush(*tied);
+  bool synced = true;
+  try {
+    synced = out.rdbuf()->pubsync() != -1;
+  } catch (...) {
+    failFromThrow(out);
+  }
+  if (!synced) out.setstate(std::ios_base::badbit);
+  return out.good();
+}
+
+// A field width or unit buffering (which the program never sets) goes to the
+// standard operator, which knows what they ask.
+std::ostream& write(std::ostream& out, std::string_view text) {
+  if (out.width() != 0 || (out.flags() & std::ios_base::unitbuf) != 0) return out << text;
+  if (!out.good()) return out;
+  if (std::ostream* tied = out.tie()) plain_io::flush(*tied);
+  const auto size = static_cast<std::streamsize>(text.size());
+  bool whole = true;
+  try {
+    whole = out.rdbuf()->sputn(text.data(), size) == size;
+  } catch (...) {
+    failFromThrow(out);
+  }
+  if (!whole) out.setstate(std::ios_base::badbit);
+  return out;
+}
+
+bool skipBlanks(std::istream& in) {
+  if (!in.good()) {
+    in.setstate(std::ios_base::failbit);
+    return false;
+  }
+  if (std::ostream* tied = in.tie()) plain_io::flush(*tied);
+  if ((in.flags() & std::ios_base::skipws) == 0) return true;
+  bool ended = false;
+  try {
+    std::streambuf& source = *in.rdbuf();
+    auto c = source.sgetc();
+    while (isBlank(c)) c = source.snextc();
+    ended = std::istream::traits_type::eq_int_type(c, std::istream::traits_type::eof());
+  } catch (...) {
+    failFromThrow(in);
+  }
+  if (ended) in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+  return in.good();
+}
+
+}  // namespace general
 
 namespace {
 

@@ -20,47 +20,52 @@ namespace plain_io {
 
 /// What the stream functions do when a buffer throws: a bad state, and the
 /// exception passed on only if the stream was told to throw. Call it only
-/// from a catch block.
-inline void failFromThrow(std::ios& stream) {
-  try {
-    stream.setstate(std::ios_base::badbit);
-  } catch (const std::ios_base::failure&) {
-    // Passed on below as the buffer's own exception, as the standard does.
-  }
-  if ((stream.exceptions() & std::ios_base::badbit) != 0) throw;
+/// from a catch block. (Out of line: no stream of the program's throws.)
+void failFromThrow(std::ios& stream);
+
+/// The whole of each function below, for any stream in any state: a stream
+/// that is not good, a field width, unit buffering, an output stream tied to
+/// another (src/plain_io.cc). The program's own streams never take these, so
+/// they stay out of line and out of the way of the path they do take.
+namespace general {
+bool flush(std::ostream& out);
+std::ostream& write(std::ostream& out, std::string_view text);
+bool skipBlanks(std::istream& in);
+}  // namespace general
+
+/// Whether the inline paths below serve `stream`: good, with no field width
+/// and no unit buffering, as the program's own streams are.
+inline bool isPlain(const std::ios& stream) {
+  return stream.rdstate() == std::ios_base::goodbit && stream.width() == 0 &&
+         (stream.flags() & std::ios_base::unitbuf) == 0;
 }
 
 /// Like `out.flush()`: flushes the tied stream, then hands pending output to
 /// the buffer's destination, when the stream is good. Returns whether the
-/// stream is still good. Unit buffering goes to the standard function.
+/// stream is still good.
 inline bool flush(std::ostream& out) {
-  if ((out.flags() & std::ios_base::unitbuf) != 0) return out.flush().good();
-  if (!out.good()) return false;
-  if (std::ostream* tied = out.tie()) flush(*tied);
-  bool synced = true;
+  if (!isPlain(out) || out.tie() != nullptr) return general::flush(out);
   try {
-    synced = out.rdbuf()->pubsync() != -1;
+    if (out.rdbuf()->pubsync() != -1) return true;
   } catch (...) {
     failFromThrow(out);
+    return false;
   }
-  if (!synced) out.setstate(std::ios_base::badbit);
-  return out.good();
+  out.setstate(std::ios_base::badbit);
+  return false;
 }
 
-/// Like `out << text`. A field width or unit buffering (which the program
-/// never sets) goes to the standard operator, which knows what they ask.
+/// Like `out << text`.
 inline std::ostream& write(std::ostream& out, std::string_view text) {
-  if (out.width() != 0 || (out.flags() & std::ios_base::unitbuf) != 0) return out << text;
-  if (!out.good()) return out;
-  if (std::ostream* tied = out.tie()) flush(*tied);
+  if (!isPlain(out) || out.tie() != nullptr) return general::write(out, text);
   const auto size = static_cast<std::streamsize>(text.size());
-  bool whole = true;
   try {
-    whole = out.rdbuf()->sputn(text.data(), size) == size;
+    if (out.rdbuf()->sputn(text.data(), size) == size) return out;
   } catch (...) {
     failFromThrow(out);
+    return out;
   }
-  if (!whole) out.setstate(std::ios_base::badbit);
+  out.setstate(std::ios_base::badbit);
   return out;
 }
 
@@ -78,12 +83,9 @@ constexpr bool isBlank(std::istream::int_type c) {
 /// (unless told not to). Returns whether something else follows; if not, the
 /// stream fails as the sentry fails it.
 inline bool skipBlanks(std::istream& in) {
-  if (!in.good()) {
-    in.setstate(std::ios_base::failbit);
-    return false;
-  }
+  if (!isPlain(in) || (in.flags() & std::ios_base::skipws) == 0)
+    return general::skipBlanks(in);
   if (std::ostream* tied = in.tie()) flush(*tied);
-  if ((in.flags() & std::ios_base::skipws) == 0) return true;
   bool ended = false;
   try {
     std::streambuf& source = *in.rdbuf();
@@ -92,9 +94,10 @@ inline bool skipBlanks(std::istream& in) {
     ended = std::istream::traits_type::eq_int_type(c, std::istream::traits_type::eof());
   } catch (...) {
     failFromThrow(in);
+    return false;
   }
   if (ended) in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
-  return in.good();
+  return !ended;
 }
 
 /// Like `in >> letter`: the next character after blanks. Returns whether
