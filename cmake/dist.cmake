@@ -73,4 +73,4 @@ add_custom_command(
 add_custom_target(dist ALL DEPENDS work/signed.done)
 add_dependencies(dist signing_keys)
 
-include(${PROJECT_SOURCE_DIR}/tests/dist.cmake)
+include(${PROJECT_SOURCE_DIR}/tests/packaging/dist.cmake)

@@ -5,7 +5,7 @@
 
 # On Windows the C runtime writes each line break as CR LF.
 # With tests, the check of the report's numbers against the platform's C
-# library, by the same launcher (tests/numbers-check.cmake).
+# library, by the same launcher (tests/platform/numbers-check.cmake).
 set(platform_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillora>)
 set(numbers_check "")
 if(TARGET two_decimals_check)

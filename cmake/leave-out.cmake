@@ -3,7 +3,7 @@
 # or that variable in the environment), configuring stops there instead, so
 # that a package dropped from the list cannot quietly take its tests along.
 # The package checks read the same variable from the environment for the
-# tools they run (tests/packaging_test.sh).
+# tools they run (tests/packaging/packaging_test.sh).
 set(all_tests_default OFF)
 if("$ENV{QUILLORA_ALL_TESTS}" STREQUAL "ON")
   set(all_tests_default ON)

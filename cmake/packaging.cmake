@@ -132,4 +132,4 @@ include(CPack)
 
 # What the build hands out is checked for real by the package tests,
 # registered beside every other test.
-include(${PROJECT_SOURCE_DIR}/tests/packaging.cmake)
+include(${PROJECT_SOURCE_DIR}/tests/packaging/packaging.cmake)

@@ -1,6 +1,6 @@
 # The page through a real screen reader: Orca (Debian's orca) listening over
 # AT-SPI while the session is typed as real key events (xdotool), in a desktop
-# of the test's own (tests/sealed.sh: its own processes, display and session
+# of the test's own (tests/support/sealed.sh: its own processes, display and session
 # bus), so that it neither stops nor is stopped by the user's own screen
 # reader, and leaves nothing running. Chromium and Firefox: the engines Orca
 # reads web pages in. Included by the web build, where the page and its test
@@ -16,7 +16,7 @@ if(NOT ORCA_EXECUTABLE OR NOT XDOTOOL_EXECUTABLE OR NOT DBUS_RUN_SESSION OR NOT 
                      "dbus-run-session (dbus-daemon), xvfb-run, unshare and at-spi2-core")
   return()
 endif()
-set(sealed ${PROJECT_SOURCE_DIR}/tests/sealed.sh)
+set(sealed ${PROJECT_SOURCE_DIR}/tests/support/sealed.sh)
 execute_process(COMMAND ${sealed} true RESULT_VARIABLE sealed_result OUTPUT_QUIET ERROR_QUIET)
 if(NOT sealed_result EQUAL 0)
   quillora_leave_out("The page is not heard through a screen reader: this machine cannot give "

@@ -8,7 +8,7 @@
 // With --breaks, each of a few breaks built into a copy of the page must make
 // the session fail, which shows that the test hears what it says it hears.
 // Usage: node screen-reader-test.js PAGE ENGINE BROWSER ORCA [--breaks]
-//   Run inside tests/sealed.sh: a process namespace, a display and a session
+//   Run inside tests/support/sealed.sh: a process namespace, a display and a session
 //   bus of its own, so that nothing of the desktop it runs on is heard, spoken
 //   to or stopped. ENGINE is chromium or firefox.
 'use strict';

@@ -2,7 +2,7 @@
 # The C++ as clang-format has it (.clang-format), with the clang-format
 # version the project is formatted with: another version lays some lines out
 # otherwise, so with it the check is skipped, and says why.
-# Usage: tests/cxx_format.sh SOURCE_DIR VERSION
+# Usage: tests/ci/cxx_format.sh SOURCE_DIR VERSION
 set -euo pipefail
 cd "$1"
 found=$(clang-format --version)

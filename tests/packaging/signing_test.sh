@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The release's signatures, made with throwaway keys (tests/throwaway_keys.sh):
+# The release's signatures, made with throwaway keys (tests/packaging/throwaway_keys.sh):
 #   programs  the Windows build packed by cpack, unsigned, then signed with a
 #             key file and with the same key in a SoftHSM token: the program
 #             in the zip, the setup program and its uninstaller verify
@@ -18,13 +18,13 @@
 #        signing_test.sh dist SOURCE_DIR
 set -euo pipefail
 mode=$1
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 keys=$scratch/keys
-bash "$source_dir/tests/throwaway_keys.sh" "$keys"
+bash "$source_dir/tests/packaging/throwaway_keys.sh" "$keys"
 cert=$keys/codesign/cert.pem
 
 # The file's Authenticode signature holds, by the throwaway certificate, and

@@ -3,7 +3,7 @@
 # whose first line runs a shell (#! ... sh or bash), or that names its shell
 # for shellcheck (a file that is only sourced). A script added anywhere is
 # held too, in a checkout and in the source tarball alike.
-# Usage: tests/shell_lint.sh SOURCE_DIR
+# Usage: tests/ci/shell_lint.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
 scripts=()

@@ -3,7 +3,7 @@
 # prefix (in a home made for this test, never the real one) runs through some
 # of the platform suite, and is still there after it. Stops only the server
 # it started, by its pid.
-# Usage: tests/wine_left_alone.sh PLATFORM_TESTS [--crlf] LAUNCHER PROGRAM
+# Usage: tests/platform/wine_left_alone.sh PLATFORM_TESTS [--crlf] LAUNCHER PROGRAM
 set -euo pipefail
 home=$(mktemp -d "${TMPDIR:-/tmp}/quillora-home-XXXXXX")
 decoy=

@@ -2,8 +2,8 @@
 # folder (see packaging_test.sh for what each check covers). Included by
 # cmake/packaging.cmake, after CPack is set up, in every build (they need no
 # GoogleTest). A program built for another machine runs through its launcher.
-set(package_test bash ${PROJECT_SOURCE_DIR}/tests/packaging_test.sh)
-# Sets OUT true where this machine has what tests/throwaway_keys.sh needs to
+set(package_test bash ${PROJECT_SOURCE_DIR}/tests/packaging/packaging_test.sh)
+# Sets OUT true where this machine has what tests/packaging/throwaway_keys.sh needs to
 # make keys, and the other programs named.
 function(quillora_signing_tools out)
   set(found TRUE)
@@ -34,7 +34,7 @@ if(UNIX AND NOT EMSCRIPTEN AND NOT QUILLORA_PLATFORM_BUILD AND NOT QUILLORA_STAT
   find_program(DBUS_RUN_SESSION dbus-run-session)
   if(NOT CMAKE_CROSSCOMPILING AND GIO_EXECUTABLE AND XTERM_EXECUTABLE AND XDOTOOL_EXECUTABLE
      AND XVFB_RUN AND DBUS_RUN_SESSION)
-    add_test(NAME menu_entry COMMAND ${PROJECT_SOURCE_DIR}/tests/sealed.sh -s 1024x768x24
+    add_test(NAME menu_entry COMMAND ${PROJECT_SOURCE_DIR}/tests/support/sealed.sh -s 1024x768x24
                                      ${package_test} menu ${package_test_args})
   elseif(NOT CMAKE_CROSSCOMPILING)
     quillora_leave_out("The menu entry is not opened as a desktop opens it: that needs gio "
@@ -51,7 +51,7 @@ if(QUILLORA_RELEASE AND WIN32)
   endif()
   quillora_signing_tools(signing_tools 7z osslsigncode)
   if(MAKENSIS_EXECUTABLE AND signing_tools)
-    add_test(NAME signed_programs COMMAND bash ${PROJECT_SOURCE_DIR}/tests/signing_test.sh programs
+    add_test(NAME signed_programs COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/signing_test.sh programs
                                           ${PROJECT_BINARY_DIR} ${QUILLORA_VERSION})
   else()
     quillora_leave_out("The Windows programs are not signed with throwaway keys: that needs "
@@ -72,7 +72,7 @@ elseif(QUILLORA_RELEASE AND NOT EMSCRIPTEN)
     add_test(NAME source_dates COMMAND ${package_test} dates ${package_test_args})
     quillora_signing_tools(signing_tools)
     if(signing_tools)
-      add_test(NAME signing_keys COMMAND bash ${PROJECT_SOURCE_DIR}/tests/signing_test.sh dist
+      add_test(NAME signing_keys COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/signing_test.sh dist
                                          ${PROJECT_SOURCE_DIR})
     else()
       quillora_leave_out("dist is not tried with throwaway keys: that needs gpg (gnupg), openssl, "

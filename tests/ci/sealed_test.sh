@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Holds tests/sealed.sh to its promise: a command in it sees no process of
+# Holds tests/support/sealed.sh to its promise: a command in it sees no process of
 # the machine, and when the sandbox is killed (as CTest's timeout kills a
 # test) nothing it started is left running. Stops only what it started.
 # Usage: sealed_test.sh
 set -euo pipefail
-sealed=$(dirname "$0")/sealed.sh
+sealed=$(dirname "$0")/../support/sealed.sh
 mark=quillora-sealed-test-$$
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# shellcheck source=tests/wait.sh
-source "$(dirname "$0")/wait.sh"
+# shellcheck source=tests/support/wait.sh
+source "$(dirname "$0")/../support/wait.sh"
 
 # A process of the machine's, outside: the sandbox must not see it.
 bash -c "exec -a $mark-outside sleep 600" &

@@ -6,7 +6,7 @@
 #            there and valid
 #   menu     the installed menu entry, launched as a desktop launches it,
 #            opens the program in a terminal that a session is typed into
-#            (run inside tests/sealed.sh: a display and session of its own)
+#            (run inside tests/support/sealed.sh: a display and session of its own)
 #   deb      builds the Debian package: its name and fields, lintian, the
 #            hardening of the program in it, its dates; then runs a session
 #   zip      builds the Windows zip: its files, line breaks, a stripped program
@@ -27,7 +27,7 @@ set -euo pipefail
 mode=$1 build=$2 version=$3
 shift 3
 launcher=("$@")
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -44,8 +44,8 @@ lacking() {
   echo "$*"
 }
 
-# shellcheck source=tests/wait.sh
-source "$(dirname "$0")/wait.sh"
+# shellcheck source=tests/support/wait.sh
+source "$(dirname "$0")/../support/wait.sh"
 
 # The alpha of a PNG's top left pixel (RGBA, 8 bits): whatever the row's
 # filter, the first pixel of the first row is stored as it is.
@@ -88,7 +88,7 @@ check_windows_resources() {
   [[ $released == "$version" ]] || fail "testing $version, but src/version.h says $released"
   numbers=$(grep -o '^[0-9]\+\(\.[0-9]\+\)*' <<<"$released").0.0.0
   numbers=$(cut -d. -f1-4 <<<"$numbers")
-  python3 "$source_dir/tests/windows_version.py" "$scratch/version.res" "$version" "$numbers" \
+  python3 "$source_dir/tests/packaging/windows_version.py" "$scratch/version.res" "$version" "$numbers" \
     "ProductName=$product" "CompanyName=The Quillora developers" \
     "LegalCopyright=$(grep -m 1 '^Copyright ' "$source_dir/LICENSE")" >/dev/null ||
     fail "$(basename "$program")'s version information is not what Windows should show"
