@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogue_text.h"
+#include "fake_buffer.h"
 #include "rocket.h"
 
 namespace {
@@ -78,101 +79,37 @@ TEST(GetWeightTest, FailedReadsLeaveOuncesAlone) {
   }
 }
 
-// An input whose source breaks after `data`: the next read throws, which the
-// stream turns into a bad state.
-class BreakingIn : public std::streambuf {
- public:
-  explicit BreakingIn(std::string data) : data_(std::move(data)) {
-    setg(data_.data(), data_.data(), data_.data() + data_.size());
-  }
-  int readsAfterBreaking = 0;
-
- protected:
-  int_type underflow() override {
-    ++readsAfterBreaking;
-    throw std::runtime_error("the device went away");
-  }
-
- private:
-  std::string data_;
-};
-
 TEST(GetWeightTest, BrokenInputIsNotReadAgain) {
-  BreakingIn source("0\n4");
+  // A source that breaks after "0\n4": the next read throws, which the
+  // stream turns into a bad state.
+  FakeBuffer source("0\n4");
+  source.throwsAtEnd = true;
   std::istream in(&source);
   std::ostringstream out;
   Rocket rocket;
   EXPECT_FALSE(rocket.getWeight(in, out));
   EXPECT_EQ(rocket.ounces, 0);
-  EXPECT_EQ(source.readsAfterBreaking, 1);
+  EXPECT_EQ(source.readsAtEnd, 1);
   EXPECT_EQ(out.str(), text::repeat(text::kWeight, 2));
 }
 
-// An output that keeps what it is sent in a small buffer, passes it on when
-// flushed, and fails for good once `budget` bytes have gone through.
-class BudgetOut : public std::streambuf {
- public:
-  explicit BudgetOut(std::size_t budget) : budget_(budget) { setp(buffer_, buffer_ + 8); }
-  bool failed() const { return failed_; }
-  bool pending() const { return pptr() != pbase(); }
-  const std::string& written() const { return written_; }
-
- protected:
-  int_type overflow(int_type ch) override {
-    if (!drain()) return traits_type::eof();
-    if (!traits_type::eq_int_type(ch, traits_type::eof()))
-      sputc(traits_type::to_char_type(ch));
-    return traits_type::not_eof(ch);
-  }
-  int sync() override { return drain() ? 0 : -1; }
-
- private:
-  bool drain() {
-    for (char* c = pbase(); c != pptr() && !failed_; ++c) {
-      if (written_.size() == budget_) {
-        failed_ = true;
-      } else {
-        written_ += *c;
-      }
-    }
-    setp(buffer_, buffer_ + 8);
-    return !failed_;
-  }
-
-  std::size_t budget_;
-  bool failed_ = false;
-  std::string written_;
-  char buffer_[8];
-};
-
-// An input that hands out one byte per read and notes any read made while
-// output is still pending or after output has failed.
-class WatchfulIn : public std::streambuf {
- public:
-  WatchfulIn(std::string data, const BudgetOut& out)
-      : data_(std::move(data)), out_(out) {}
-  int readsWithOutputPending = 0;
-  int readsAfterOutputFailed = 0;
-  std::size_t consumed() const { return next_; }
-
- protected:
-  int_type underflow() override {
-    readsWithOutputPending += out_.pending();
-    readsAfterOutputFailed += out_.failed();
-    if (next_ == data_.size()) return traits_type::eof();
-    setg(&data_[next_], &data_[next_], &data_[next_] + 1);
-    ++next_;
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  std::string data_;
-  const BudgetOut& out_;
-  std::size_t next_ = 0;
-};
-
 // Two rockets with rejected letters, bad weights and leftovers on the lines.
 const std::string kNoisySession = "q\nc\nyes\n0\nabc\n40\nyes\ny\nx\nN\n12.5\nn\nn\n";
+
+// An output that keeps what it is sent in a small buffer, passes it on when
+// flushed, and fails for good once `budget` bytes have gone through; and an
+// input that hands out one byte per read and notes any read made while that
+// output is still pending or after it has failed.
+struct WatchedSession {
+  explicit WatchedSession(std::size_t budget)
+      : in(kNoisySession, FakeBuffer::Reads::kByteByByte) {
+    out.budget = budget;
+    out.hold(8);
+    in.watched = &out;
+  }
+  FakeBuffer out;
+  FakeBuffer in;
+};
 
 std::string fullRun() {
   std::istringstream in(kNoisySession);
@@ -182,54 +119,36 @@ std::string fullRun() {
 }
 
 TEST(RunDialogueTest, FlushesBeforeEveryRead) {
-  BudgetOut out(std::string::npos);
-  WatchfulIn in(kNoisySession, out);
+  WatchedSession session(std::string::npos);
+  FakeBuffer& in = session.in;
+  FakeBuffer& out = session.out;
   std::istream input(&in);
   std::ostream output(&out);
   runDialogue(input, output);
   output.flush();
   EXPECT_EQ(in.readsWithOutputPending, 0);
   EXPECT_EQ(in.consumed(), kNoisySession.size() - 1);  // all but the last line feed
-  EXPECT_EQ(out.written(), fullRun());
+  EXPECT_EQ(out.kept, fullRun());
 }
 
-// Keeps everything it is sent and notes where each flush falls.
-class FlushRecorder : public std::streambuf {
- public:
-  /// The output cut at each flush, in order, and what followed the last one.
-  std::vector<std::string> pieces() const {
-    std::vector<std::string> cut;
-    std::size_t from = 0;
-    for (std::size_t at : flushes_) {
-      cut.push_back(written_.substr(from, at - from));
-      from = at;
-    }
-    cut.push_back(written_.substr(from));
-    return cut;
+// What `buffer` kept, cut at each flush, in order, and what followed the last one.
+std::vector<std::string> piecesAtFlushes(const FakeBuffer& buffer) {
+  std::vector<std::string> cut;
+  std::size_t from = 0;
+  for (std::size_t at : buffer.flushes) {
+    cut.push_back(buffer.kept.substr(from, at - from));
+    from = at;
   }
-
- protected:
-  int_type overflow(int_type ch) override {
-    if (!traits_type::eq_int_type(ch, traits_type::eof()))
-      written_ += traits_type::to_char_type(ch);
-    return traits_type::not_eof(ch);
-  }
-  int sync() override {
-    flushes_.push_back(written_.size());
-    return 0;
-  }
-
- private:
-  std::string written_;
-  std::vector<std::size_t> flushes_;
-};
+  cut.push_back(buffer.kept.substr(from));
+  return cut;
+}
 
 TEST(RunDialogueTest, FlushesExactlyWhereTheDialogueSays) {
   using namespace text;
   // Two rockets, both with the note: the first circular with a drogue, the
   // second an X-form without one.
   std::istringstream in("c\ny\n40\ny\ny\nx\nn\n16\ny\nn\n");
-  FlushRecorder recorder;
+  FakeBuffer recorder;
   std::ostream out(&recorder);
   runDialogue(in, out);
 
@@ -266,21 +185,22 @@ TEST(RunDialogueTest, FlushesExactlyWhereTheDialogueSays) {
   std::vector<std::string> expected = rocket1;
   expected.front() = kBanner + expected.front();
   expected.insert(expected.end(), rocket2.begin(), rocket2.end());
-  EXPECT_EQ(recorder.pieces(), expected);
+  EXPECT_EQ(piecesAtFlushes(recorder), expected);
 }
 
 TEST(RunDialogueTest, StopsReadingOnceOutputFails) {
   const std::string full = fullRun();
   for (std::size_t budget = 0; budget < full.size(); ++budget) {
-    BudgetOut out(budget);
-    WatchfulIn in(kNoisySession, out);
+    WatchedSession session(budget);
+    FakeBuffer& in = session.in;
+    FakeBuffer& out = session.out;
     std::istream input(&in);
     std::ostream output(&out);
     runDialogue(input, output);
     output.flush();
     EXPECT_TRUE(output.bad()) << budget;
     EXPECT_EQ(in.readsAfterOutputFailed, 0) << budget;
-    EXPECT_EQ(out.written(), full.substr(0, budget)) << budget;
+    EXPECT_EQ(out.kept, full.substr(0, budget)) << budget;
   }
 }
 

@@ -14,69 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "fake_buffer.h"
+
 namespace {
-
-// An output that keeps what it is sent, counts its syncs, and can be told to
-// fail them, to take only part of a write, or to throw.
-class Sink : public std::streambuf {
- public:
-  std::string kept;
-  int syncs = 0;
-  bool failSync = false;
-  bool throws = false;
-  std::streamsize takes = -1;  // at most this many bytes a write; -1: all
-
- protected:
-  std::streamsize xsputn(const char* data, std::streamsize count) override {
-    // Not for nothing: libc++ never asks a buffer to write nothing at all.
-    if (throws && count > 0) throw std::runtime_error("the device went away");
-    if (takes >= 0 && count > takes) count = takes;
-    kept.append(data, static_cast<std::size_t>(count));
-    return count;
-  }
-  int_type overflow(int_type ch) override {
-    if (throws) throw std::runtime_error("the device went away");
-    if (takes == 0) return traits_type::eof();
-    if (!traits_type::eq_int_type(ch, traits_type::eof()))
-      kept += traits_type::to_char_type(ch);
-    return traits_type::not_eof(ch);
-  }
-  int sync() override {
-    if (throws) throw std::runtime_error("the device went away");
-    ++syncs;
-    return failSync ? -1 : 0;
-  }
-};
-
-// An input of fixed text that can be told to throw when it runs out, or
-// (throwsOnRead) to show its first character to a look ahead and throw when
-// it is taken: a device that fails between the two.
-class Source : public std::streambuf {
- public:
-  explicit Source(std::string text, bool throwsAtEnd = false, bool throwsOnRead = false)
-      : text_(std::move(text)), throwsAtEnd_(throwsAtEnd), throwsOnRead_(throwsOnRead) {
-    if (!throwsOnRead_) setg(text_.data(), text_.data(), text_.data() + text_.size());
-  }
-  std::string rest() const {
-    return throwsOnRead_ ? text_ : std::string(gptr(), egptr());
-  }
-
- protected:
-  int_type underflow() override {
-    if (throwsOnRead_ && !text_.empty()) return traits_type::to_int_type(text_[0]);
-    if (throwsAtEnd_) throw std::runtime_error("the device went away");
-    return traits_type::eof();
-  }
-  int_type uflow() override {
-    if (throwsOnRead_) throw std::runtime_error("the device went away");
-    return std::streambuf::uflow();
-  }
-
- private:
-  std::string text_;
-  bool throwsAtEnd_;
-  bool throwsOnRead_;
-};
 
 // A stream's outcome: its state, what went through its buffer, what its
 // tied stream saw, and what it threw.
@@ -118,28 +58,29 @@ std::string thrownBy(const std::function<void(Stream&)>& operation, Stream& stre
 // How each output case sets up its stream before the operation.
 struct OutputCase {
   const char* name;
-  std::function<void(std::ostream&, Sink&)> prepare;
+  std::function<void(std::ostream&, FakeBuffer&)> prepare;
 };
 
 const OutputCase kOutputCases[] = {
-    {"good", [](std::ostream&, Sink&) {}},
-    {"failed", [](std::ostream& s, Sink&) { s.setstate(std::ios_base::failbit); }},
-    {"bad", [](std::ostream& s, Sink&) { s.setstate(std::ios_base::badbit); }},
-    {"at end", [](std::ostream& s, Sink&) { s.setstate(std::ios_base::eofbit); }},
-    {"field width", [](std::ostream& s, Sink&) { s.width(12); }},
-    {"left in a field", [](std::ostream& s, Sink&) { s << std::left << std::setw(9); }},
-    {"unit buffered", [](std::ostream& s, Sink&) { s << std::unitbuf; }},
-    {"buffer takes part", [](std::ostream&, Sink& b) { b.takes = 2; }},
-    {"buffer takes nothing", [](std::ostream&, Sink& b) { b.takes = 0; }},
-    {"sync fails", [](std::ostream&, Sink& b) { b.failSync = true; }},
-    {"buffer throws", [](std::ostream&, Sink& b) { b.throws = true; }},
+    {"good", [](std::ostream&, FakeBuffer&) {}},
+    {"failed", [](std::ostream& s, FakeBuffer&) { s.setstate(std::ios_base::failbit); }},
+    {"bad", [](std::ostream& s, FakeBuffer&) { s.setstate(std::ios_base::badbit); }},
+    {"at end", [](std::ostream& s, FakeBuffer&) { s.setstate(std::ios_base::eofbit); }},
+    {"field width", [](std::ostream& s, FakeBuffer&) { s.width(12); }},
+    {"left in a field",
+     [](std::ostream& s, FakeBuffer&) { s << std::left << std::setw(9); }},
+    {"unit buffered", [](std::ostream& s, FakeBuffer&) { s << std::unitbuf; }},
+    {"buffer takes part", [](std::ostream&, FakeBuffer& b) { b.takes = 2; }},
+    {"buffer takes nothing", [](std::ostream&, FakeBuffer& b) { b.takes = 0; }},
+    {"sync fails", [](std::ostream&, FakeBuffer& b) { b.failSync = true; }},
+    {"buffer throws", [](std::ostream&, FakeBuffer& b) { b.throws = true; }},
     {"buffer throws, stream throws on bad",
-     [](std::ostream& s, Sink& b) {
+     [](std::ostream& s, FakeBuffer& b) {
        b.throws = true;
        s.exceptions(std::ios_base::badbit);
      }},
     {"stream throws on fail, buffer takes part",
-     [](std::ostream& s, Sink& b) {
+     [](std::ostream& s, FakeBuffer& b) {
        b.takes = 1;
        s.exceptions(std::ios_base::failbit | std::ios_base::badbit);
      }},
@@ -148,15 +89,15 @@ const OutputCase kOutputCases[] = {
 // Runs `operation` on a fresh stream set up by `c`, tied to another stream.
 Outcome outputOutcome(const OutputCase& c,
                       const std::function<void(std::ostream&)>& operation) {
-  Sink tiedSink;
+  FakeBuffer tiedSink;
   std::ostream tied(&tiedSink);
-  Sink sink;
+  FakeBuffer sink;
   std::ostream out(&sink);
   out.tie(&tied);
   c.prepare(out, sink);
   const std::string thrown = thrownBy(operation, out);
-  return {out.good(), out.bad(),  out.fail(),     out.eof(),
-          sink.kept,  sink.syncs, tiedSink.syncs, thrown};
+  return {out.good(), out.bad(),    out.fail(),       out.eof(),
+          sink.kept,  sink.syncs(), tiedSink.syncs(), thrown};
 }
 
 TEST(PlainIoTest, WriteAsTheInserterWrites) {
@@ -214,15 +155,18 @@ const InputCase kInputCases[] = {
 // `kept` is then what is left to read.
 Outcome inputOutcome(const InputCase& c,
                      const std::function<void(std::istream&)>& operation) {
-  Sink tiedSink;
+  FakeBuffer tiedSink;
   std::ostream tied(&tiedSink);
-  Source source(std::string(c.text), c.throwsAtEnd, c.throwsOnRead);
+  FakeBuffer source(std::string(c.text), c.throwsOnRead
+                                             ? FakeBuffer::Reads::kShowThenThrow
+                                             : FakeBuffer::Reads::kWhole);
+  source.throwsAtEnd = c.throwsAtEnd;
   std::istream in(&source);
   in.tie(&tied);
   c.prepare(in);
   const std::string thrown = thrownBy(operation, in);
-  return {in.good(),     in.bad(), in.fail(),      in.eof(),
-          source.rest(), 0,        tiedSink.syncs, thrown};
+  return {in.good(),     in.bad(), in.fail(),        in.eof(),
+          source.rest(), 0,        tiedSink.syncs(), thrown};
 }
 
 TEST(PlainIoTest, ReadLetterAsTheExtractorReads) {
