@@ -19,7 +19,11 @@ if(CPACK_GENERATOR STREQUAL "NSIS64")
   set(CPACK_PACKAGE_FILE_NAME quillora-${CPACK_PACKAGE_VERSION}-win64-setup)
   set(version ${CPACK_PACKAGE_VERSION})
   set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}")
-  string(REPLACE "," "." version_numbers "${CPACK_QUILLORA_VERSION_NUMBERS}")
+  include(${CPACK_QUILLORA_CMAKE_DIR}/version-numbers.cmake)
+  quillora_version_numbers(${version} version_numbers)
+  if(NOT version_numbers)
+    message(FATAL_ERROR "The version ${version} breaks the rule of cmake/version-numbers.cmake")
+  endif()
   set(CPACK_NSIS_DEFINES
       # A real 64-bit installer (NSIS64 alone still makes a 32-bit stub), and
       # the same bytes from every build: no file's time is stored.

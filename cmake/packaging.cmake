@@ -62,12 +62,16 @@ if(WIN32)
   set(CPACK_QUILLORA_SIGNING_DIR ${CMAKE_CURRENT_LIST_DIR}/signing)
   set(CPACK_QUILLORA_SIGNED_NAME Quillora)
   set(CPACK_QUILLORA_HOMEPAGE https://quillora.invalid/)
-  set(CPACK_QUILLORA_VERSION_NUMBERS "${QUILLORA_VERSION_NUMBERS}")
+  # The numbers are made again as cpack runs, from the version it packs.
+  set(CPACK_QUILLORA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
   set(CPACK_QUILLORA_COPYRIGHT "${QUILLORA_COPYRIGHT}")
 elseif(QUILLORA_STATIC)
-  # One folder named as the tarball: the program, its manual page, README and
-  # LICENSE.
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  # One folder named as the tarball: the program, its manual page, LICENSE,
+  # and a README of its own, which speaks of what is in the folder.
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/static/README.md.in
+                 ${PROJECT_BINARY_DIR}/package/README.md @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/package/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+          DESTINATION .)
   set(CPACK_GENERATOR TGZ)
   set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-linux)
 else()

@@ -3,13 +3,9 @@
 # program by the toolchain's resource compiler (windres). The installer uses
 # the same icon (cmake/packaging.cmake).
 
-# The numeric version Windows wants, four numbers: the release's leading
-# numbers (0.2 of 0.2b), the rest 0. The texts carry the whole version.
-string(REGEX MATCH "^[0-9]+(\\.[0-9]+)*" numbers ${QUILLORA_VERSION})
-string(REPLACE "." ";" numbers "${numbers}")
-list(APPEND numbers 0 0 0)
-list(SUBLIST numbers 0 4 numbers)
-list(JOIN numbers "," QUILLORA_VERSION_NUMBERS)
+# The numeric version Windows compares, four numbers (0.2.2.0 for 0.2b: see
+# version-numbers.cmake). The texts carry the whole version.
+string(REPLACE "." "," QUILLORA_VERSION_NUMBERS ${QUILLORA_VERSION_DOTTED})
 # The copyright as the licence states it.
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE QUILLORA_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 

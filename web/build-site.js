@@ -22,7 +22,10 @@ const page = fs.readFileSync(pageHtml, 'utf8');
 const title = page.indexOf('</title>\n') + '</title>\n'.length;
 if (title < '</title>\n'.length) throw new Error(`${pageHtml}: no <title>`);
 
+// The app's id stays the same from release to release: a phone that has it
+// installed takes the next release at the same address as the same app.
 const manifest = {
+  id: './',
   name: 'Quillora: parachute sizes for model rockets',
   short_name: 'Quillora',
   description: 'Sizes the recovery parachutes of a model rocket from its weight.',

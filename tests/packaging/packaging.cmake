@@ -25,6 +25,14 @@ endfunction()
 set(package_test_args ${PROJECT_BINARY_DIR} ${QUILLORA_VERSION} ${CMAKE_CROSSCOMPILING_EMULATOR})
 if(UNIX AND NOT EMSCRIPTEN AND NOT QUILLORA_PLATFORM_BUILD AND NOT QUILLORA_STATIC)
   add_test(NAME install_into_prefix COMMAND ${package_test} install ${package_test_args})
+  # Releases in the same order on every channel: dpkg's, and Windows' numbers.
+  find_program(DPKG_EXECUTABLE dpkg)
+  if(DPKG_EXECUTABLE)
+    add_test(NAME version_order
+             COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/tests/packaging/version-order.cmake)
+  else()
+    quillora_leave_out("The order of releases is not checked against dpkg's: that needs dpkg")
+  endif()
   # The menu entry opened as a desktop opens it, where this machine can run
   # a program here and has what a desktop would (a terminal, GLib's launcher).
   find_program(GIO_EXECUTABLE gio)

@@ -81,13 +81,14 @@ check_windows_resources() {
   wrestool -x --raw -t 16 "$program" >"$scratch/version.res" 2>/dev/null || true
   [[ -s $scratch/version.res ]] || fail "$(basename "$program") has no version information"
   # Read as Windows reads it: the strings of the table the Translation entry
-  # names, and the numbers, which are the release's leading numbers as
-  # src/version.h has it (0.2 of 0.2b), the rest 0.
-  local released numbers
+  # names, and the numbers of the release src/version.h names: its major
+  # and minor, its letter's place in the alphabet (0.2b is 0.2.2.0), 0.
+  local released numbers letter=0
   released=$(sed -n 's/^#define QUILLORA_VERSION "\(.*\)"$/\1/p' "$source_dir/src/version.h")
   [[ $released == "$version" ]] || fail "testing $version, but src/version.h says $released"
-  numbers=$(grep -o '^[0-9]\+\(\.[0-9]\+\)*' <<<"$released").0.0.0
-  numbers=$(cut -d. -f1-4 <<<"$numbers")
+  [[ $released =~ ^([0-9]+)\.([0-9]+)([a-z]?)$ ]] || fail "src/version.h names $released, which breaks the rule of releases"
+  [[ -z ${BASH_REMATCH[3]} ]] || letter=$(($(printf '%d' "'${BASH_REMATCH[3]}") - 96))
+  numbers=${BASH_REMATCH[1]}.${BASH_REMATCH[2]}.$letter.0
   python3 "$source_dir/tests/packaging/windows_version.py" "$scratch/version.res" "$version" "$numbers" \
     "ProductName=$product" "CompanyName=The Quillora developers" \
     "LegalCopyright=$(grep -m 1 '^Copyright ' "$source_dir/LICENSE")" >/dev/null ||
@@ -486,6 +487,22 @@ case $mode in
     check_dated_as_sources "$listing" "the tarball"
     tar -xzf "${tarballs[0]}" -C "$scratch"
     program=$scratch/$folder/quillora
+    # Its README speaks of what is in the folder: how to run and check it,
+    # not how to build it from sources the tarball does not hold.
+    readme=$scratch/$folder/README.md
+    for words in "Quillora $version" './quillora' 'man ./quillora.1' 'sha256sum --check'; do
+      grep -qF "$words" "$readme" || fail "the tarball's README does not say \"$words\""
+    done
+    for words in 'cmake' 'doc/' 'Run it, test it' 'libgtest'; do
+      ! grep -qF "$words" "$readme" || fail "the tarball's README speaks of \"$words\", which the tarball lacks"
+    done
+    # Its session runs as written there.
+    piped=$(sed -n "s/^printf '\(.*\)' | .\/quillora\$/\1/p" "$readme")
+    [[ -n $piped ]] || fail "the tarball's README pipes no answers in"
+    # shellcheck disable=SC2059 # the README's format string, as it is written there
+    printf "$piped" | (cd "$scratch/$folder" && "${launcher[@]}" ./quillora) >"$scratch/piped" ||
+      fail "the README's piped session failed"
+    grep -q 'needs a .* inch' "$scratch/piped" || fail "the README's piped session sized nothing: $(cat "$scratch/piped")"
     check_hardening "$program" static
     check_manual_page "$scratch/$folder/quillora.1"
     run_session "$program"

@@ -152,6 +152,9 @@ function checkManifest(files) {
     for (const key of ['start_url', 'scope']) {
       assert.ok(new URL(manifest[key], base).href.startsWith(at), `the manifest's ${key} leaves ${at}`);
     }
+    // The id, which browsers resolve against start_url, names the folder.
+    assert.ok(manifest.id !== undefined, 'the manifest names no id: each release would be another app');
+    assert.strictEqual(new URL(manifest.id, new URL(manifest.start_url, base)).href, at, "the manifest's id");
   }
 }
 
@@ -377,11 +380,13 @@ const breaks = [
     ],
   ],
   ["a start_url at the host's root", [['manifest.webmanifest', ['"start_url": "./"', '"start_url": "/"']]]],
+  ['a manifest without an id', [['manifest.webmanifest', ['"id": "./",', '']]]],
 ];
 
 // The site's build names each release after what it holds: built again from
 // the same page it is the same release, from a page that differs in one
 // character another, so that phones update when, and only when, it changed.
+// Each release is the same app, packed into the same folder.
 function checkReleaseNames(files) {
   const build = path.dirname(path.resolve(siteDir));
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quillora-site-'));
@@ -400,6 +405,8 @@ function checkReleaseNames(files) {
         fs.readFileSync(path.join(scratch, name, 'service-worker.js'), 'utf8'),
       )[1];
     };
+    const idOf = (name) =>
+      JSON.parse(fs.readFileSync(path.join(scratch, name, 'manifest.webmanifest'), 'utf8')).id;
     const built = /const release = "([^"]+)"/.exec(files.get('service-worker.js').toString())[1];
     assert.strictEqual(releaseOf(page, 'again'), built, 'the same page built again is another release');
     assert.notStrictEqual(
@@ -407,6 +414,16 @@ function checkReleaseNames(files) {
       built,
       'a changed page is the same release',
     );
+    const builtId = JSON.parse(files.get('manifest.webmanifest').toString()).id;
+    assert.strictEqual(idOf('changed'), builtId, 'another release is another app');
+    // The packed folder has no version in its name, so that the next
+    // release unpacks to the same folder, at the same address.
+    const listed = execFileSync('tar', ['-tzf', path.join(build, 'quillora-site.tar.gz')], {
+      encoding: 'utf8',
+    })
+      .split('\n')
+      .filter(Boolean);
+    assert.deepStrictEqual([...new Set(listed.map((name) => name.split('/')[0]))], ['quillora-site']);
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
   }
