@@ -8,7 +8,10 @@
 #            opens the program in a terminal that a session is typed into
 #            (run inside tests/support/sealed.sh: a display and session of its own)
 #   deb      builds the Debian package: its name and fields, lintian, the
-#            hardening of the program in it, its dates; then runs a session
+#            hardening of the program in it, its dates; then runs a session;
+#            then dpkg installs the release before into a root of its own,
+#            upgrades it to this one and goes back, each leaving one set of
+#            files and a menu entry that runs, and purges it to nothing
 #   zip      builds the Windows zip: its files, line breaks, a stripped program
 #   installer  builds the Windows installer and runs it under Wine, in a prefix
 #            of its own: an older version, then this one twice over it, must
@@ -321,6 +324,41 @@ case $mode in
     check_hardening "$scratch/root/usr/bin/quillora" dynamic
     check_manual_page "$scratch/root/usr/share/man/man1/quillora.1.gz"
     run_session "$scratch/root/usr/bin/quillora"
+    # Installed by dpkg into a root of the test's own (its own database,
+    # nothing of this machine's touched): the release before, then this one
+    # over it, then back, then purged. Each step leaves one set of files,
+    # the package's, with a menu entry that opens a program that runs.
+    (cd "$build" && cpack -G DEB -D CPACK_PACKAGE_VERSION=0.1 -B "$scratch/older" >/dev/null)
+    older=("$scratch"/older/quillora_0.1_*.deb)
+    [[ -f ${older[0]} ]] || fail "no older package was built: ${older[*]}"
+    system=$scratch/system
+    mkdir -p "$system/var/lib/dpkg/info" "$system/var/lib/dpkg/updates" "$system/var/lib/dpkg/triggers"
+    touch "$system/var/lib/dpkg/status"
+    in_system() {
+      dpkg --root="$system" --log=/dev/null --force-not-root --force-depends \
+        --force-architecture "$@" >"$scratch/dpkg.log" 2>&1 || fail "dpkg $*: $(cat "$scratch/dpkg.log")"
+    }
+    # The files under the root, but dpkg's own database.
+    files_in_system() { (cd "$system" && find . -path ./var/lib/dpkg -prune -o ! -type d -print | sort); }
+    empty=$(files_in_system)
+    for step in "${older[0]}:0.1" "$package:$version" "${older[0]}:0.1"; do
+      in_system -i "${step%:*}"
+      installed=$(dpkg-query --admindir="$system/var/lib/dpkg" -W -f '${Version}' quillora)
+      [[ $installed == "${step##*:}" ]] || fail "dpkg -i $(basename "${step%:*}") left $installed installed"
+      listed=$(dpkg-query --admindir="$system/var/lib/dpkg" -L quillora | while read -r name; do
+        [[ -d $system$name ]] || echo ".$name"
+      done | sort)
+      [[ $(files_in_system) == "$listed" ]] ||
+        fail "after dpkg -i $(basename "${step%:*}"), the files are not the package's: $(diff <(echo "$listed") <(files_in_system))"
+      entry=$system/usr/share/applications/invalid.quillora.Quillora.desktop
+      [[ $(sed -n 's/^Exec=//p' "$entry") == quillora ]] || fail "the menu entry runs $(sed -n 's/^Exec=//p' "$entry")"
+      desktop-file-validate "$entry" || fail "the menu entry is not valid after dpkg -i $(basename "${step%:*}")"
+      run_session "$system/usr/bin/quillora"
+    done
+    in_system --purge quillora
+    [[ $(files_in_system) == "$empty" ]] || fail "purged, the package left: $(files_in_system)"
+    ! dpkg-query --admindir="$system/var/lib/dpkg" -W quillora >/dev/null 2>&1 ||
+      fail "purged, dpkg still knows the package"
     ;;
   zip)
     (cd "$build" && cpack -G ZIP -B "$scratch/out" >/dev/null)
