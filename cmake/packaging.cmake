@@ -37,14 +37,17 @@ if(WIN32)
   install(FILES ${windows_texts} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_VERSION}-win64)
-  # And an installer (Debian's nsis): per machine, into Program Files, with a
-  # Start-menu shortcut that opens the program in a console, an uninstaller
-  # and an entry in Add/Remove Programs. Its file name and the lines of its
-  # script are set in cpack-options.cmake, which cpack reads as it is.
+  # And an installer (Debian's nsis): for everyone, into Program Files, or
+  # for the user alone, with a Start-menu shortcut that opens the program in
+  # a console, its README beside it, an uninstaller and an entry in Apps.
+  # Its script is cmake/windows/NSIS.template.in; its file name and defines
+  # are set in cpack-options.cmake, which cpack reads as it is.
   find_program(MAKENSIS_EXECUTABLE makensis)
   if(MAKENSIS_EXECUTABLE)
     list(APPEND CPACK_GENERATOR NSIS64)
   endif()
+  # cpack takes the installer's script from this folder (NSIS.template.in).
+  list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY Quillora)
   set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quillora)
   set(CPACK_NSIS_PACKAGE_NAME Quillora)
