@@ -14,9 +14,12 @@
 #            files and a menu entry that runs, and purges it to nothing
 #   zip      builds the Windows zip: its files, line breaks, a stripped program
 #   installer  builds the Windows installer and runs it under Wine, in a prefix
-#            of its own: an older version, then this one twice over it, must
-#            leave one copy, one shortcut and one Add/Remove entry, whose
-#            program runs a session; the uninstaller must leave the prefix's
+#            of its own: over an older release (in the default folder, in
+#            another, moved to a third, with its shortcuts in a Start-menu
+#            folder of the user's choosing, for the user alone), and again
+#            over itself, it leaves one copy, one shortcut beside its README
+#            and one Apps entry, whose program runs a session; over a newer
+#            one it refuses; every uninstaller left then leaves the prefix's
 #            files and registry as they were before
 #   tar      builds the static program's tarball: its one folder and files,
 #            their dates, a program that needs nothing outside itself (run
@@ -390,11 +393,21 @@ case $mode in
     trap 'wineserver --kill >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
     (cd "$build" && cpack -G NSIS64 -B "$scratch/out" >/dev/null)
     (cd "$build" && cpack -G NSIS64 -D CPACK_PACKAGE_VERSION=0.1 -B "$scratch/older" >/dev/null)
+    (cd "$build" && cpack -G NSIS64 -D CPACK_PACKAGE_VERSION=9.0 -B "$scratch/newer" >/dev/null)
     setup=$scratch/out/quillora-${version}-win64-setup.exe
-    [[ -f $setup ]] || fail "no installer named $(basename "$setup")"
+    older=$scratch/older/quillora-0.1-win64-setup.exe
+    newer=$scratch/newer/quillora-9.0-win64-setup.exe
+    for installer in "$setup" "$older" "$newer"; do
+      [[ -f $installer ]] || fail "no installer named $(basename "$installer")"
+    done
     [[ $(file -b "$setup") == *x86-64* ]] || fail "not a 64-bit installer: $(file -b "$setup")"
-    older=("$scratch"/older/*.exe)
-    run() { wine "$@" >/dev/null 2>&1; wineserver -w; }
+    # A Windows program's exit status, once everything it started has ended.
+    run() {
+      local status=0
+      wine "$@" >/dev/null 2>&1 || status=$?
+      wineserver -w
+      return "$status"
+    }
     # What the prefix holds: its files (but the temporary ones) and registry.
     snapshot() {
       (cd "$WINEPREFIX/drive_c" && find . -path './users/*/Temp' -prune -o -print | sort) >"$scratch/$1.files"
@@ -404,45 +417,106 @@ case $mode in
         wineserver -w
       done
     }
-    check_windows_resources "$setup" Quillora
-    nsi=$scratch/out/_CPack_Packages/win64/NSIS64/project.nsi
-    grep -qx "BrandingText \"Quillora $version\"" "$nsi" || fail "the installer's pages show another maker's name"
-    grep -qx "Caption \"Quillora $version Setup\"" "$nsi" || fail "the installer's title does not name $version"
-    run wineboot --init
-    snapshot before
-    run "${older[0]}" /S || fail "the silent install of $(basename "${older[0]}") failed"
-    snapshot older
-    # Over an older release, as a person meets it: the first page names both
-    # releases, and Cancel there leaves the older one as it was.
-    if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
-      export setup
+    # The prefix as the snapshot $1 had it, or a failure saying what differs.
+    unchanged_since() {
+      local part
+      snapshot now
+      # (The registry exports are UTF-16; the list of files is not.)
+      cmp -s "$scratch/$1.files" "$scratch/now.files" ||
+        fail "$2: the prefix's files changed: $(diff "$scratch/$1.files" "$scratch/now.files" | head -n 40)"
+      for part in HKLM.reg HKCU.reg; do
+        cmp -s "$scratch/$1.$part" "$scratch/now.$part" ||
+          fail "$2: the prefix's $part changed: $(diff <(iconv -f UTF-16 -t UTF-8 "$scratch/$1.$part") \
+            <(iconv -f UTF-16 -t UTF-8 "$scratch/now.$part") | head -n 40)"
+      done
+    }
+    # Every uninstaller left anywhere, run as Apps runs it, silently.
+    uninstall_everything() {
+      local uninstaller
+      while read -r uninstaller; do
+        run "$uninstaller" /S || fail "the silent uninstall by $uninstaller failed"
+      done < <(find "$WINEPREFIX/drive_c" -path '*/users/*/Temp' -prune -o -iname uninstall.exe -print)
+    }
+    uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall'
+    # The one release installed: in the folder $1 (as Windows names it), its
+    # entry in the hive $2, its shortcut in the Start-menu folder $3, with
+    # README beside it; one copy, one uninstaller, one shortcut, one entry.
+    check_installed() {
+      local dir=$1 hive=$2 menu=${3:-Quillora} folder other entries entry value
+      folder=$(wine winepath -u "$dir" 2>/dev/null | tr -d '\r')
+      folder=${folder%/}
+      for name in quillora.exe README.txt LICENSE.txt Uninstall.exe; do
+        [[ -f $folder/$name ]] || fail "not installed in $dir: $name ($(find "$WINEPREFIX/drive_c" -iname quillora.exe))"
+      done
+      for name in quillora.exe uninstall.exe; do
+        copies=$(find "$WINEPREFIX/drive_c" -path '*/users/*/Temp' -prune -o -iname "$name" -print | wc -l)
+        ((copies == 1)) || fail "$copies copies of $name: $(find "$WINEPREFIX/drive_c" -iname "$name")"
+      done
+      mapfile -t shortcuts < <(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -iname '*.lnk' | sort)
+      ((${#shortcuts[@]} == 2)) || fail "${#shortcuts[@]} Start-menu shortcuts: ${shortcuts[*]}"
+      [[ ${shortcuts[0]} == */"$menu"/Quillora.lnk && ${shortcuts[1]} == */"$menu"/README.lnk ]] ||
+        fail "the Start menu holds ${shortcuts[*]}, not Quillora and README in $menu"
+      other=HKCU
+      [[ $hive == HKCU ]] && other=HKLM
+      entries=$(wine reg query "$hive\\$uninstall_key" 2>/dev/null | tr -d '\r' | grep -ci 'quillora' || true)
+      ((entries == 1)) || fail "$entries Apps entries in $hive"
+      entries=$(wine reg query "$other\\$uninstall_key" 2>/dev/null | tr -d '\r' | grep -ci 'quillora' || true)
+      ((entries == 0)) || fail "an Apps entry in $other too"
+      entry=$(wine reg query "$hive\\$uninstall_key\\Quillora" 2>/dev/null | tr -d '\r')
+      for value in "DisplayName.*Quillora\$" "DisplayVersion.* $version\$" "Publisher.*The Quillora developers" \
+        "InstallLocation.*REG_SZ *${dir//\\/\\\\}\$" "HelpLink.*https://quillora.invalid/" \
+        "EstimatedSize.*REG_DWORD *0x[0-9a-f]*[1-9a-f]"; do
+        grep -qi "$value" <<<"$entry" || fail "the Apps entry lacks $value: $entry"
+      done
+      # The shortcut opens what it stores, as Windows opens it: a path that
+      # names no program says "Path not found" to whoever clicks it.
+      target=$( (strings -a "${shortcuts[0]}"; strings -a -el "${shortcuts[0]}") |
+        grep -m 1 -i '^[a-z]:\\.*\.exe$' || true)
+      [[ -n $target ]] || fail "the shortcut stores no program: $(strings -a "${shortcuts[0]}" | head -n 20)"
+      target_file=$(wine winepath -u "$target" 2>/dev/null | tr -d '\r')
+      [[ $target_file -ef $folder/quillora.exe ]] || fail "the shortcut opens $target, not $dir\\quillora.exe"
+      sed -z 's/\n/\r\n/g' "$golden" >"$scratch/want"
+      wine "$target_file" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got" 2>/dev/null
+      cmp "$scratch/got" "$scratch/want" || fail "the session through the Start-menu shortcut differs"
+    }
+    # The installer $1 on screen, in a Wine desktop of its own: once its first
+    # page shows a text matching $2, Cancel and Yes. The page's text is left
+    # in $scratch/welcome.
+    welcome_then_cancel() {
+      if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+        lacking "xvfb-run and xdotool are not installed: the installer is not shown on screen"
+        return 1
+      fi
+      find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini -delete 2>/dev/null || true
+      export shown=$1 wanted=$2
       # The script is in single quotes on purpose: its own bash expands it.
       # shellcheck disable=SC2016
       xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
         set -euo pipefail
         # A desktop of Wine'"'"'s own, which gives the wizard the keyboard.
-        wine explorer /desktop=quillora,800x600 "$setup" >/dev/null 2>&1 &
+        wine explorer /desktop=quillora,800x600 "$shown" >/dev/null 2>&1 &
         installer=$!
-        # The welcome page is shown once its text is written out for it.
-        # (The file may be read while it is being written: a read that
-        # does not come out whole is tried again.)
+        # The welcome page is shown once its text is written out for it: the
+        # page'"'"'s own first, then the installer'"'"'s. (The file may be read
+        # while it is being written: a read that does not come out whole is
+        # tried again.)
         welcome=
         for ((tries = 0; tries < 1200; tries++)); do
           page=$(find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini -print -quit 2>/dev/null || true)
           if [[ -n $page ]]; then
             welcome=$( (iconv -f UTF-16 -t UTF-8 "$page" 2>/dev/null || true) | tr -d "\r" |
-              grep "^Text=Quillora" || true)
+              grep "^Text=.*$wanted" || true)
           fi
           [[ -z $welcome ]] || break
           sleep 0.1
         done
-        [[ -n $welcome ]] || { echo "FAIL: the installer showed no first page in 2 minutes" >&2; exit 1; }
+        [[ -n $welcome ]] || { echo "FAIL: the installer showed no first page saying \"$wanted\" in 2 minutes" >&2; exit 1; }
         printf "%s\n" "$welcome" >"$SCRATCH/welcome"
         # Cancel (Escape), and Yes (Enter) to "Are you sure you want to
         # quit?". The page is written out a moment before it is shown, and
         # keys sent before it has the keyboard are lost: they are sent again
         # until the installer ends. (A lost Escape with its Enter kept would
-        # only move on a page; Cancel there must keep the older release too.)
+        # only move on a page; Cancel there must keep what is installed too.)
         for ((round = 0; round < 24; round++)); do
           desktop=$(xdotool search --name "quillora - Wine desktop" 2>/dev/null | head -n 1 || true)
           if [[ -n $desktop ]]; then
@@ -455,57 +529,93 @@ case $mode in
           done
         done
         echo "FAIL: the installer did not end in 2 minutes of Cancel and Yes" >&2
-        exit 1' || fail "the installer could not be cancelled"
+        exit 1' || fail "the installer could not be shown and cancelled"
       wineserver -w
+    }
+
+    check_windows_resources "$setup" Quillora
+    nsi=$scratch/out/_CPack_Packages/win64/NSIS64/project.nsi
+    grep -qx "BrandingText \"Quillora $version\"" "$nsi" || fail "the installer's pages show another maker's name"
+    grep -qx "Caption \"Quillora $version Setup\"" "$nsi" || fail "the installer's title does not name $version"
+    run wineboot --init
+    # Folders of the user's own, to install into, and the one where programs
+    # for one user go (Windows makes it with the first such program, and
+    # leaves it).
+    local_data=$(wine cmd /c echo '%LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
+    wineserver -w
+    mkdir -p "$WINEPREFIX/drive_c/Tools" "$WINEPREFIX/drive_c/Apps" \
+      "$(wine winepath -u "$local_data" 2>/dev/null | tr -d '\r')/Programs"
+    snapshot before
+
+    # Over an older release in the default folder, as a person meets it: the
+    # first page names both releases, and Cancel there leaves the older one
+    # as it was. Then this release over it, and again over itself.
+    run "$older" /S || fail "the silent install of $(basename "$older") failed"
+    snapshot older
+    if welcome_then_cancel "$setup" "is installed on this computer"; then
       welcome=$(cat "$scratch/welcome")
       [[ $welcome == *"Quillora 0.1 is installed"*"replace it with Quillora $version"* ]] ||
         fail "the first page of a second install does not name both releases: $welcome"
-      snapshot cancelled
-      for part in files HKLM.reg HKCU.reg; do
-        cmp -s "$scratch/older.$part" "$scratch/cancelled.$part" ||
-          fail "cancelled at its first page, the installer changed the prefix's $part"
-      done
-    else
-      lacking "xvfb-run and xdotool are not installed: the installer is not cancelled on screen"
+      unchanged_since older "cancelled at its first page"
     fi
     for installer in "$setup" "$setup"; do
       run "$installer" /S || fail "the silent install of $(basename "$installer") failed"
     done
-    program="$WINEPREFIX/drive_c/Program Files/Quillora/quillora.exe"
-    [[ -f $program ]] || fail "not installed into Program Files: $(find "$WINEPREFIX/drive_c" -name quillora.exe)"
-    for text in README.txt LICENSE.txt; do
-      [[ -f "$WINEPREFIX/drive_c/Program Files/Quillora/$text" ]] || fail "not installed: $text"
-    done
-    copies=$(find "$WINEPREFIX/drive_c" -iname quillora.exe | wc -l)
-    ((copies == 1)) || fail "$copies copies installed"
-    mapfile -t shortcuts < <(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -iname 'Quillora*.lnk')
-    ((${#shortcuts[@]} == 1)) || fail "${#shortcuts[@]} Start-menu shortcuts"
-    # The shortcut opens what it stores, as Windows opens it: a path that
-    # names no program says "Path not found" to whoever clicks it.
-    target=$( (strings -a "${shortcuts[0]}"; strings -a -el "${shortcuts[0]}") |
-      grep -m 1 -i '^[a-z]:\\.*\.exe$' || true)
-    [[ -n $target ]] || fail "the shortcut stores no program: $(strings -a "${shortcuts[0]}" | head -n 20)"
-    target_file=$(wine winepath -u "$target" 2>/dev/null | tr -d '\r')
-    [[ -f $target_file ]] || fail "the shortcut's program $target is not there"
-    uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-    entries=$(wine reg query "$uninstall" 2>/dev/null | tr -d '\r' | grep -ci 'quillora' || true)
-    ((entries == 1)) || fail "$entries Add/Remove entries"
-    entry=$(wine reg query "$uninstall\\Quillora" 2>/dev/null | tr -d '\r')
-    for value in "DisplayName.*Quillora" "DisplayVersion.* $version\$" "Publisher.*The Quillora developers"; do
-      grep -q "$value" <<<"$entry" || fail "the Add/Remove entry lacks $value: $entry"
-    done
-    sed -z 's/\n/\r\n/g' "$golden" >"$scratch/want"
-    wine "$program" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got" 2>/dev/null
-    cmp "$scratch/got" "$scratch/want" || fail "the installed program's session differs"
-    wine "$target_file" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got" 2>/dev/null
-    cmp "$scratch/got" "$scratch/want" || fail "the session through the Start-menu shortcut differs"
-    run "$WINEPREFIX/drive_c/Program Files/Quillora/Uninstall.exe" /S || fail "the silent uninstall failed"
-    snapshot after
-    for part in files HKLM.reg HKCU.reg; do
-      cmp -s "$scratch/before.$part" "$scratch/after.$part" ||
-        fail "the uninstall left the prefix's $part changed: $(diff <(iconv -f UTF-16 -t UTF-8 "$scratch/before.$part" 2>/dev/null || cat "$scratch/before.$part") \
-          <(iconv -f UTF-16 -t UTF-8 "$scratch/after.$part" 2>/dev/null || cat "$scratch/after.$part") | head -n 40)"
-    done
+    check_installed 'C:\Program Files\Quillora' HKLM
+    uninstall_everything
+    unchanged_since before "uninstalled"
+
+    # An older release in a folder of its own: upgraded there, and again.
+    run "$older" /S '/D=C:\Tools\Quillora' || fail "the older release could not go into C:\\Tools"
+    run "$setup" /S || fail "the upgrade in C:\\Tools failed"
+    check_installed 'C:\Tools\Quillora' HKLM
+    run "$setup" /S || fail "the reinstall in C:\\Tools failed"
+    check_installed 'C:\Tools\Quillora' HKLM
+    uninstall_everything
+    unchanged_since before "upgraded in another folder, then uninstalled"
+
+    # An upgrade that moves to a new folder: the old one goes whole.
+    run "$older" /S '/D=C:\Tools\Quillora' || fail "the older release could not go into C:\\Tools"
+    run "$setup" /S '/D=C:\Apps\Quillora' || fail "the upgrade into C:\\Apps failed"
+    check_installed 'C:\Apps\Quillora' HKLM
+    [[ ! -e $WINEPREFIX/drive_c/Tools/Quillora ]] ||
+      fail "the old folder is left: $(find "$WINEPREFIX/drive_c/Tools")"
+    uninstall_everything
+    unchanged_since before "moved to another folder, then uninstalled"
+
+    # A Start-menu folder of the user's choosing, as the wizard keeps it.
+    wine reg add 'HKLM\Software\The Quillora developers\Quillora' /v 'Start Menu Folder' /d Rocketry /f >/dev/null 2>&1
+    wineserver -w
+    run "$older" /S || fail "the older release could not be installed into Rocketry"
+    run "$setup" /S || fail "the upgrade with the shortcuts in Rocketry failed"
+    check_installed 'C:\Program Files\Quillora' HKLM Rocketry
+    uninstall_everything
+    unchanged_since before "with its shortcuts in Rocketry, uninstalled"
+
+    # A newer release, then this one: the silent install refuses and says
+    # why; the wizard's first page says so.
+    run "$newer" /S || fail "the silent install of the newer release failed"
+    status=0
+    run "$setup" /S || status=$?
+    ((status == 3)) || fail "a silent install over a newer release ended with $status, not 3"
+    log=$(find "$WINEPREFIX/drive_c/users" -name quillora-setup.log -exec cat {} + | tr -d '\r')
+    [[ $log == *"Quillora 9.0, a newer release, is installed"* ]] || fail "the refusal is not in the log: $log"
+    wine reg query "HKLM\\$uninstall_key\\Quillora" /v DisplayVersion 2>/dev/null | tr -d '\r' | grep -q ' 9\.0$' ||
+      fail "the newer release's entry changed"
+    if welcome_then_cancel "$setup" "a newer release"; then
+      grep -q "Quillora 9.0, a newer release than this one, is installed" "$scratch/welcome" ||
+        fail "over a newer release, the first page says: $(cat "$scratch/welcome")"
+    fi
+    uninstall_everything
+    unchanged_since before "a newer release, uninstalled"
+
+    # For the user alone: an older release, then this one over it, which
+    # follows it there.
+    run "$older" /S /CurrentUser || fail "the older release could not be installed for the user alone"
+    run "$setup" /S || fail "the upgrade for the user alone failed"
+    check_installed "$local_data\\Programs\\Quillora" HKCU
+    uninstall_everything
+    unchanged_since before "installed for the user alone, uninstalled"
     ;;
   tar)
     (cd "$build" && cpack -G TGZ -B "$scratch/out" >/dev/null)
