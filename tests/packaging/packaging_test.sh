@@ -332,8 +332,8 @@ case $mode in
     # over it, then back, then purged. Each step leaves one set of files,
     # the package's, with a menu entry that opens a program that runs.
     (cd "$build" && cpack -G DEB -D CPACK_PACKAGE_VERSION=0.1 -B "$scratch/older" >/dev/null)
-    older=("$scratch"/older/quillora_0.1_*.deb)
-    [[ -f ${older[0]} ]] || fail "no older package was built: ${older[*]}"
+    older_debs=("$scratch"/older/quillora_0.1_*.deb)
+    [[ -f ${older_debs[0]} ]] || fail "no older package was built: ${older_debs[*]}"
     system=$scratch/system
     mkdir -p "$system/var/lib/dpkg/info" "$system/var/lib/dpkg/updates" "$system/var/lib/dpkg/triggers"
     touch "$system/var/lib/dpkg/status"
@@ -344,7 +344,7 @@ case $mode in
     # The files under the root, but dpkg's own database.
     files_in_system() { (cd "$system" && find . -path ./var/lib/dpkg -prune -o ! -type d -print | sort); }
     empty=$(files_in_system)
-    for step in "${older[0]}:0.1" "$package:$version" "${older[0]}:0.1"; do
+    for step in "${older_debs[0]}:0.1" "$package:$version" "${older_debs[0]}:0.1"; do
       in_system -i "${step%:*}"
       installed=$(dpkg-query --admindir="$system/var/lib/dpkg" -W -f '${Version}' quillora)
       [[ $installed == "${step##*:}" ]] || fail "dpkg -i $(basename "${step%:*}") left $installed installed"
