@@ -533,6 +533,59 @@ case $mode in
       wineserver -w
     }
 
+    # The installer $1 on screen, through its wizard with Enter alone, as
+    # far as its Finish page, whose texts are left in $scratch/finish; then
+    # Enter there, which closes it (nothing is ticked to run).
+    wizard_through() {
+      if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+        lacking "xvfb-run and xdotool are not installed: the installer is not shown on screen"
+        return 1
+      fi
+      find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini -delete 2>/dev/null || true
+      export shown=$1
+      # The script is in single quotes on purpose: its own bash expands it.
+      # shellcheck disable=SC2016
+      xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+        set -euo pipefail
+        wine explorer /desktop=quillora,800x600 "$shown" >/dev/null 2>&1 &
+        installer=$!
+        # The Finish page is shown once its texts are written out for it.
+        # Until then, Enter (Next, Install) once a second, each time after
+        # a look that it is not there yet.
+        finish=
+        for ((tries = 0; tries < 1800; tries++)); do
+          kill -0 "$installer" 2>/dev/null || break
+          page=$(find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini -print -quit 2>/dev/null || true)
+          if [[ -n $page ]]; then
+            finish=$( (iconv -f UTF-16 -t UTF-8 "$page" 2>/dev/null || true) | tr -d "\r" |
+              grep -e "^Text=Run Quillora" -e "^Text=Show README" || true)
+          fi
+          [[ $finish != *Run*Show* ]] || break
+          if ((tries % 10 == 0)); then
+            desktop=$(xdotool search --name "quillora - Wine desktop" 2>/dev/null | head -n 1 || true)
+            if [[ -n $desktop ]]; then
+              xdotool windowfocus --sync "$desktop" 2>/dev/null || true
+              xdotool key Return
+            fi
+          fi
+          sleep 0.1
+        done
+        [[ $finish == *Run*Show* ]] || { echo "FAIL: the wizard showed no Finish page offering to run Quillora and show its README" >&2; exit 1; }
+        printf "%s\n" "$finish" >"$SCRATCH/finish"
+        for ((round = 0; round < 120; round++)); do
+          kill -0 "$installer" 2>/dev/null || exit 0
+          desktop=$(xdotool search --name "quillora - Wine desktop" 2>/dev/null | head -n 1 || true)
+          if [[ -n $desktop ]]; then
+            xdotool windowfocus --sync "$desktop" 2>/dev/null || true
+            xdotool key Return
+          fi
+          sleep 1
+        done
+        echo "FAIL: the wizard did not close from its Finish page in 2 minutes" >&2
+        exit 1' || fail "the installer's wizard could not be gone through"
+      wineserver -w
+    }
+
     check_windows_resources "$setup" Quillora
     nsi=$scratch/out/_CPack_Packages/win64/NSIS64/project.nsi
     grep -qx "BrandingText \"Quillora $version\"" "$nsi" || fail "the installer's pages show another maker's name"
@@ -546,6 +599,15 @@ case $mode in
     mkdir -p "$WINEPREFIX/drive_c/Tools" "$WINEPREFIX/drive_c/Apps" \
       "$(wine winepath -u "$local_data" 2>/dev/null | tr -d '\r')/Programs"
     snapshot before
+
+    # Through the wizard, as a person goes, pressing Enter: installed for
+    # everyone, into Program Files, with a Finish page that offers to run it
+    # and to show its README.
+    if wizard_through "$setup"; then
+      check_installed 'C:\Program Files\Quillora' HKLM
+      uninstall_everything
+      unchanged_since before "installed through the wizard, then uninstalled"
+    fi
 
     # Over an older release in the default folder, as a person meets it: the
     # first page names both releases, and Cancel there leaves the older one
