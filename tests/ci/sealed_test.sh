@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Holds tests/support/sealed.sh to its promise: a command in it sees no process of
-# the machine, and when the sandbox is killed (as CTest's timeout kills a
-# test) nothing it started is left running. Stops only what it started.
+# the machine, its bus leaves no socket behind, and when the sandbox is
+# killed (as CTest's timeout kills a test) nothing it started is left
+# running. Stops only what it started.
 # Usage: sealed_test.sh
 set -euo pipefail
 sealed=$(dirname "$0")/../support/sealed.sh
@@ -30,6 +31,12 @@ seen=$("$sealed" ps -eo args 2>/dev/null)
 count=$(($(wc -l <<<"$seen") - 1))
 ((count < 12)) || fail "the sandbox sees $count processes: $seen"
 
+# Its session bus leaves nothing behind in /tmp once the command has ended.
+bus=$("$sealed" bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS"' 2>/dev/null)
+socket=$(sed -n 's/^unix:path=\([^,]*\).*/\1/p' <<<"$bus")
+[[ -n $socket ]] || fail "the sandbox's bus is at $bus, not at a path"
+[[ ! -e $socket ]] || fail "the sandbox's bus left its socket $socket"
+
 # Killed while what it started runs, as CTest's timeout kills a test (with
 # SIGKILL; unshare itself ignores SIGTERM while it waits): that goes too.
 "$sealed" bash -c "bash -c 'exec -a $mark-inside sleep 600' & wait" 2>/dev/null &
@@ -39,4 +46,4 @@ kill -KILL "$inside"
 wait "$inside" 2>/dev/null || true
 gone() { ! pgrep -f "^$mark-inside" >/dev/null; }
 within_2_minutes gone || fail "killed, the sandbox left behind: $(pgrep -af "^$mark-inside")"
-echo "the sandbox sees only its own $count processes, and leaves none behind when killed"
+echo "the sandbox sees only its own $count processes, leaves no socket of its bus, and leaves no process behind when killed"
