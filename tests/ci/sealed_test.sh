@@ -16,9 +16,16 @@ source "$(dirname "$0")/../support/wait.sh"
 bash -c "exec -a $mark-outside sleep 600" &
 outside=$!
 inside=
+scratch=$(mktemp -d)
 cleanup() {
   kill "$outside" 2>/dev/null || true
   [[ -z $inside ]] || kill "$inside" 2>/dev/null || true
+  # The socket of the bus the killed sandbox had, which nothing was left to
+  # remove: ours, by its name.
+  if [[ -s $scratch/bus ]]; then
+    rm -f "$(sed -n 's/^unix:path=\([^,]*\).*/\1/p' "$scratch/bus")"
+  fi
+  rm -rf "$scratch"
   # A process of ours left behind by a broken sandbox, by its pid.
   local left
   for left in $(pgrep -f "^$mark-inside" || true); do kill -9 "$left" 2>/dev/null || true; done
@@ -39,7 +46,7 @@ socket=$(sed -n 's/^unix:path=\([^,]*\).*/\1/p' <<<"$bus")
 
 # Killed while what it started runs, as CTest's timeout kills a test (with
 # SIGKILL; unshare itself ignores SIGTERM while it waits): that goes too.
-"$sealed" bash -c "bash -c 'exec -a $mark-inside sleep 600' & wait" 2>/dev/null &
+"$sealed" bash -c "echo \"\$DBUS_SESSION_BUS_ADDRESS\" >$scratch/bus; bash -c 'exec -a $mark-inside sleep 600' & wait" 2>/dev/null &
 inside=$!
 within_2_minutes pgrep -f "^$mark-inside" >/dev/null || fail "the process inside did not start"
 kill -KILL "$inside"
