@@ -39,6 +39,7 @@ count=$(($(wc -l <<<"$seen") - 1))
 ((count < 12)) || fail "the sandbox sees $count processes: $seen"
 
 # Its session bus leaves nothing behind in /tmp once the command has ended.
+# shellcheck disable=SC2016 # expanded inside the sandbox, by its own bash
 bus=$("$sealed" bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS"' 2>/dev/null)
 socket=$(sed -n 's/^unix:path=\([^,]*\).*/\1/p' <<<"$bus")
 [[ -n $socket ]] || fail "the sandbox's bus is at $bus, not at a path"
