@@ -94,8 +94,26 @@ class Orca {
       },
     );
   }
-  stop() {
+  // The screen reader, then the accessibility bus as its own daemon takes a
+  // stop: told first, it removes its socket from /tmp as it goes, where its
+  // launcher, stopped first, would take it down with no time for that.
+  async stop() {
     this.process.kill();
+    const daemons = () => {
+      try {
+        return execFileSync('pgrep', ['-P', String(this.bus.pid)], { encoding: 'utf8' }).trim();
+      } catch (error) {
+        return ''; // none left
+      }
+    };
+    try {
+      execFileSync('pkill', ['-TERM', '-P', String(this.bus.pid)]);
+    } catch (error) {
+      // none to stop
+    }
+    await pollUntil(() => daemons() === '', { timeout: 10000, what: 'the accessibility bus to stop' }).catch(
+      () => {},
+    );
     this.bus.kill();
   }
 }
@@ -225,7 +243,7 @@ async function hearSession(pageFile, home) {
     }
   } finally {
     if (browser) await browser.close().catch(() => {});
-    orca.stop();
+    await orca.stop();
   }
 }
 
