@@ -25,5 +25,18 @@ fi
 
 # Inside, every pid is small; the first display tried is taken from the pid
 # outside, so that runs side by side seldom try the same one first.
-exec dbus-run-session -- \
-  xvfb-run -a -n $((100 + QUILLORA_SEALED_FROM % 5000)) -s "-screen 0 $screen" "$@"
+status=0
+dbus-run-session -- \
+  xvfb-run -a -n $((100 + QUILLORA_SEALED_FROM % 5000)) -s "-screen 0 $screen" "$@" || status=$?
+# This is the namespace's first process: as it ends, whatever is left in the
+# namespace is killed at once. The session bus, told to stop as the command
+# ends, removes its socket from /tmp as it goes, and on a loaded machine it
+# was seen to be killed before it had. So it is given the moment it needs:
+# until this process is the only one left (a glob of /proc, which starts no
+# process, lists them), for up to 5 s.
+for ((tries = 0; tries < 100; tries++)); do
+  left=(/proc/[0-9]*)
+  ((${#left[@]} > 1)) || break
+  sleep 0.05
+done
+exit "$status"
