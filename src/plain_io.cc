@@ -27,13 +27,7 @@ bool flush(std::ostream& out) {
   if ((out.flags() & std::ios_base::unitbuf) != 0) return out.flush().good();
   if (!out.good()) return false;
   if (std::ostream* tied = out.tie()) plain_io::flush(*tied);
-  bool synced = true;
-  try {
-    synced = out.rdbuf()->pubsync() != -1;
-  } catch (...) {
-    failFromThrow(out);
-  }
-  if (!synced) out.setstate(std::ios_base::badbit);
+  buffer::sync(out);
   return out.good();
 }
 
@@ -43,14 +37,7 @@ std::ostream& write(std::ostream& out, std::string_view text) {
   if (out.width() != 0 || (out.flags() & std::ios_base::unitbuf) != 0) return out << text;
   if (!out.good()) return out;
   if (std::ostream* tied = out.tie()) plain_io::flush(*tied);
-  const auto size = static_cast<std::streamsize>(text.size());
-  bool whole = true;
-  try {
-    whole = out.rdbuf()->sputn(text.data(), size) == size;
-  } catch (...) {
-    failFromThrow(out);
-  }
-  if (!whole) out.setstate(std::ios_base::badbit);
+  buffer::put(out, text);
   return out;
 }
 
@@ -61,17 +48,7 @@ bool skipBlanks(std::istream& in) {
   }
   if (std::ostream* tied = in.tie()) plain_io::flush(*tied);
   if ((in.flags() & std::ios_base::skipws) == 0) return true;
-  bool ended = false;
-  try {
-    std::streambuf& source = *in.rdbuf();
-    auto c = source.sgetc();
-    while (isBlank(c)) c = source.snextc();
-    ended = std::istream::traits_type::eq_int_type(c, std::istream::traits_type::eof());
-  } catch (...) {
-    failFromThrow(in);
-  }
-  if (ended) in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
-  return in.good();
+  return buffer::skipBlanks(in);
 }
 
 }  // namespace general

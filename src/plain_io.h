@@ -23,6 +23,59 @@ namespace plain_io {
 /// from a catch block. (Out of line: no stream of the program's throws.)
 void failFromThrow(std::ios& stream);
 
+/// Whether `c` is white space as the classic locale has it: the only blanks
+/// the dialogue knows, whatever locale a stream carries.
+constexpr bool isBlank(std::istream::int_type c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+/// The buffer's own part of each function below, for a good stream: the
+/// same in the inline path and in the general one. A buffer that fails, or
+/// throws, makes the stream bad (failFromThrow).
+namespace buffer {
+
+/// Hands pending output to the buffer's destination.
+inline void sync(std::ostream& out) {
+  try {
+    if (out.rdbuf()->pubsync() != -1) return;
+  } catch (...) {
+    failFromThrow(out);
+    return;
+  }
+  out.setstate(std::ios_base::badbit);
+}
+
+/// Puts `text` into the buffer, whole.
+inline void put(std::ostream& out, std::string_view text) {
+  const auto size = static_cast<std::streamsize>(text.size());
+  try {
+    if (out.rdbuf()->sputn(text.data(), size) == size) return;
+  } catch (...) {
+    failFromThrow(out);
+    return;
+  }
+  out.setstate(std::ios_base::badbit);
+}
+
+/// Skips blanks in the buffer. Returns whether something else follows; at
+/// the end of input the stream fails as a sentry fails it.
+inline bool skipBlanks(std::istream& in) {
+  bool ended = false;
+  try {
+    std::streambuf& source = *in.rdbuf();
+    auto c = source.sgetc();
+    while (isBlank(c)) c = source.snextc();
+    ended = std::istream::traits_type::eq_int_type(c, std::istream::traits_type::eof());
+  } catch (...) {
+    failFromThrow(in);
+    return false;
+  }
+  if (ended) in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+  return !ended;
+}
+
+}  // namespace buffer
+
 /// The whole of each function below, for any stream in any state: a stream
 /// that is not good, a field width, unit buffering, an output stream tied to
 /// another (src/plain_io.cc). The program's own streams never take these, so
@@ -45,39 +98,20 @@ inline bool isPlain(const std::ios& stream) {
 /// stream is still good.
 inline bool flush(std::ostream& out) {
   if (!isPlain(out) || out.tie() != nullptr) return general::flush(out);
-  try {
-    if (out.rdbuf()->pubsync() != -1) return true;
-  } catch (...) {
-    failFromThrow(out);
-    return false;
-  }
-  out.setstate(std::ios_base::badbit);
-  return false;
+  buffer::sync(out);
+  return out.good();
 }
 
 /// Like `out << text`.
 inline std::ostream& write(std::ostream& out, std::string_view text) {
   if (!isPlain(out) || out.tie() != nullptr) return general::write(out, text);
-  const auto size = static_cast<std::streamsize>(text.size());
-  try {
-    if (out.rdbuf()->sputn(text.data(), size) == size) return out;
-  } catch (...) {
-    failFromThrow(out);
-    return out;
-  }
-  out.setstate(std::ios_base::badbit);
+  buffer::put(out, text);
   return out;
 }
 
 /// A line break, flushed: how the dialogue ends a line that must be seen
 /// before what follows. Returns whether the stream is still good.
 inline bool flushLine(std::ostream& out) { return flush(write(out, "\n")); }
-
-/// Whether `c` is white space as the classic locale has it: the only blanks
-/// the dialogue knows, whatever locale a stream carries.
-constexpr bool isBlank(std::istream::int_type c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 /// Like the sentry of `in >> x`: flushes the tied stream, then skips blanks
 /// (unless told not to). Returns whether something else follows; if not, the
@@ -86,18 +120,7 @@ inline bool skipBlanks(std::istream& in) {
   if (!isPlain(in) || (in.flags() & std::ios_base::skipws) == 0)
     return general::skipBlanks(in);
   if (std::ostream* tied = in.tie()) flush(*tied);
-  bool ended = false;
-  try {
-    std::streambuf& source = *in.rdbuf();
-    auto c = source.sgetc();
-    while (isBlank(c)) c = source.snextc();
-    ended = std::istream::traits_type::eq_int_type(c, std::istream::traits_type::eof());
-  } catch (...) {
-    failFromThrow(in);
-    return false;
-  }
-  if (ended) in.setstate(std::ios_base::eofbit | std::ios_base::failbit);
-  return !ended;
+  return buffer::skipBlanks(in);
 }
 
 /// Like `in >> letter`: the next character after blanks. Returns whether
