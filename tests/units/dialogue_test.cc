@@ -107,8 +107,15 @@ struct WatchedSession {
     out.hold(8);
     in.watched = &out;
   }
+  // The dialogue over the two, flushed at the end as the program flushes.
+  void run() {
+    runDialogue(input, output);
+    output.flush();
+  }
   FakeBuffer out;
   FakeBuffer in;
+  std::istream input{&in};
+  std::ostream output{&out};
 };
 
 std::string fullRun() {
@@ -120,15 +127,11 @@ std::string fullRun() {
 
 TEST(RunDialogueTest, FlushesBeforeEveryRead) {
   WatchedSession session(std::string::npos);
-  FakeBuffer& in = session.in;
-  FakeBuffer& out = session.out;
-  std::istream input(&in);
-  std::ostream output(&out);
-  runDialogue(input, output);
-  output.flush();
-  EXPECT_EQ(in.readsWithOutputPending, 0);
-  EXPECT_EQ(in.consumed(), kNoisySession.size() - 1);  // all but the last line feed
-  EXPECT_EQ(out.kept, fullRun());
+  session.run();
+  EXPECT_EQ(session.in.readsWithOutputPending, 0);
+  EXPECT_EQ(session.in.consumed(),
+            kNoisySession.size() - 1);  // all but the last line feed
+  EXPECT_EQ(session.out.kept, fullRun());
 }
 
 // What `buffer` kept, cut at each flush, in order, and what followed the last one.
@@ -192,15 +195,10 @@ TEST(RunDialogueTest, StopsReadingOnceOutputFails) {
   const std::string full = fullRun();
   for (std::size_t budget = 0; budget < full.size(); ++budget) {
     WatchedSession session(budget);
-    FakeBuffer& in = session.in;
-    FakeBuffer& out = session.out;
-    std::istream input(&in);
-    std::ostream output(&out);
-    runDialogue(input, output);
-    output.flush();
-    EXPECT_TRUE(output.bad()) << budget;
-    EXPECT_EQ(in.readsAfterOutputFailed, 0) << budget;
-    EXPECT_EQ(out.kept, full.substr(0, budget)) << budget;
+    session.run();
+    EXPECT_TRUE(session.output.bad()) << budget;
+    EXPECT_EQ(session.in.readsAfterOutputFailed, 0) << budget;
+    EXPECT_EQ(session.out.kept, full.substr(0, budget)) << budget;
   }
 }
 
