@@ -17,13 +17,15 @@ bash -c "exec -a $mark-outside sleep 600" &
 outside=$!
 inside=
 scratch=$(mktemp -d)
+# The socket of the bus at the D-Bus address $1 (unix:path=...,guid=...).
+socket_of() { sed -n 's/^unix:path=\([^,]*\).*/\1/p' <<<"$1"; }
 cleanup() {
   kill "$outside" 2>/dev/null || true
   [[ -z $inside ]] || kill "$inside" 2>/dev/null || true
   # The socket of the bus the killed sandbox had, which nothing was left to
   # remove: ours, by its name.
   if [[ -s $scratch/bus ]]; then
-    rm -f "$(sed -n 's/^unix:path=\([^,]*\).*/\1/p' "$scratch/bus")"
+    rm -f "$(socket_of "$(cat "$scratch/bus")")"
   fi
   rm -rf "$scratch"
   # A process of ours left behind by a broken sandbox, by its pid.
@@ -41,7 +43,7 @@ count=$(($(wc -l <<<"$seen") - 1))
 # Its session bus leaves nothing behind in /tmp once the command has ended.
 # shellcheck disable=SC2016 # expanded inside the sandbox, by its own bash
 bus=$("$sealed" bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS"' 2>/dev/null)
-socket=$(sed -n 's/^unix:path=\([^,]*\).*/\1/p' <<<"$bus")
+socket=$(socket_of "$bus")
 [[ -n $socket ]] || fail "the sandbox's bus is at $bus, not at a path"
 [[ ! -e $socket ]] || fail "the sandbox's bus left its socket $socket"
 
