@@ -479,34 +479,53 @@ case $mode in
       wine "$target_file" <"$source_dir/tests/golden/one-rocket.input" >"$scratch/got" 2>/dev/null
       cmp "$scratch/got" "$scratch/want" || fail "the session through the Start-menu shortcut differs"
     }
-    # The installer $1 on screen, in a Wine desktop of its own: once its first
-    # page shows a text matching $2, Cancel and Yes. The page's text is left
-    # in $scratch/welcome.
-    welcome_then_cancel() {
+    # Runs the script $2 (bash, as text) beside the installer $1, shown on a
+    # display of its own in a Wine desktop of its own, which gives the wizard
+    # the keyboard; fails saying $3 when the script does. The script has
+    # $installer, the installer's pid; page_text GREP_ARGUMENT..., the lines
+    # of the page's texts that match, as the installer writes them out for a
+    # page before it shows it (a read of the file while it is being written
+    # gives nothing, and is tried again); press KEY..., keys to the wizard.
+    on_screen() {
       if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
         lacking "xvfb-run and xdotool are not installed: the installer is not shown on screen"
         return 1
       fi
       find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini -delete 2>/dev/null || true
-      export shown=$1 wanted=$2
+      export shown=$1
       # The script is in single quotes on purpose: its own bash expands it.
       # shellcheck disable=SC2016
-      xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+      local helpers='
         set -euo pipefail
-        # A desktop of Wine'"'"'s own, which gives the wizard the keyboard.
         wine explorer /desktop=quillora,800x600 "$shown" >/dev/null 2>&1 &
         installer=$!
-        # The welcome page is shown once its text is written out for it: the
-        # page'"'"'s own first, then the installer'"'"'s. (The file may be read
-        # while it is being written: a read that does not come out whole is
-        # tried again.)
+        page_text() {
+          local page
+          page=$(find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini -print -quit 2>/dev/null || true)
+          [[ -n $page ]] || return 0
+          (iconv -f UTF-16 -t UTF-8 "$page" 2>/dev/null || true) | tr -d "\r" | grep "$@" || true
+        }
+        press() {
+          local desktop
+          desktop=$(xdotool search --name "quillora - Wine desktop" 2>/dev/null | head -n 1 || true)
+          [[ -n $desktop ]] || return 0
+          xdotool windowfocus --sync "$desktop" 2>/dev/null || true
+          xdotool key "$@"
+        }
+'
+      xvfb-run -a -s '-screen 0 1024x768x24' bash -c "$helpers$2" || fail "$3"
+      wineserver -w
+    }
+    # The installer $1 on screen: once its first page shows a text matching
+    # $2, Cancel and Yes. The page's text is left in $scratch/welcome.
+    welcome_then_cancel() {
+      export wanted=$2
+      # shellcheck disable=SC2016
+      on_screen "$1" '
+        # The page'"'"'s own text is written out first, then the installer'"'"'s.
         welcome=
         for ((tries = 0; tries < 1200; tries++)); do
-          page=$(find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini -print -quit 2>/dev/null || true)
-          if [[ -n $page ]]; then
-            welcome=$( (iconv -f UTF-16 -t UTF-8 "$page" 2>/dev/null || true) | tr -d "\r" |
-              grep "^Text=.*$wanted" || true)
-          fi
+          welcome=$(page_text "^Text=.*$wanted")
           [[ -z $welcome ]] || break
           sleep 0.1
         done
@@ -518,72 +537,41 @@ case $mode in
         # until the installer ends. (A lost Escape with its Enter kept would
         # only move on a page; Cancel there must keep what is installed too.)
         for ((round = 0; round < 24; round++)); do
-          desktop=$(xdotool search --name "quillora - Wine desktop" 2>/dev/null | head -n 1 || true)
-          if [[ -n $desktop ]]; then
-            xdotool windowfocus --sync "$desktop" 2>/dev/null || true
-            xdotool key Escape Return
-          fi
+          press Escape Return
           for ((tries = 0; tries < 50; tries++)); do
             kill -0 "$installer" 2>/dev/null || exit 0
             sleep 0.1
           done
         done
         echo "FAIL: the installer did not end in 2 minutes of Cancel and Yes" >&2
-        exit 1' || fail "the installer could not be shown and cancelled"
-      wineserver -w
+        exit 1' "the installer could not be shown and cancelled"
     }
 
     # The installer $1 on screen, through its wizard with Enter alone, as
     # far as its Finish page, whose texts are left in $scratch/finish; then
     # Enter there, which closes it (nothing is ticked to run).
     wizard_through() {
-      if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-        lacking "xvfb-run and xdotool are not installed: the installer is not shown on screen"
-        return 1
-      fi
-      find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini -delete 2>/dev/null || true
-      export shown=$1
-      # The script is in single quotes on purpose: its own bash expands it.
       # shellcheck disable=SC2016
-      xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
-        set -euo pipefail
-        wine explorer /desktop=quillora,800x600 "$shown" >/dev/null 2>&1 &
-        installer=$!
-        # The Finish page is shown once its texts are written out for it.
-        # Until then, Enter (Next, Install) once a second, each time after
-        # a look that it is not there yet.
+      on_screen "$1" '
+        # Until the Finish page, Enter (Next, Install) once a second, each
+        # time after a look that it is not there yet.
         finish=
         for ((tries = 0; tries < 1800; tries++)); do
           kill -0 "$installer" 2>/dev/null || break
-          page=$(find "$WINEPREFIX/drive_c/users" -name ioSpecial.ini -print -quit 2>/dev/null || true)
-          if [[ -n $page ]]; then
-            finish=$( (iconv -f UTF-16 -t UTF-8 "$page" 2>/dev/null || true) | tr -d "\r" |
-              grep -e "^Text=Run Quillora" -e "^Text=Show README" || true)
-          fi
+          finish=$(page_text -e "^Text=Run Quillora" -e "^Text=Show README")
           [[ $finish != *Run*Show* ]] || break
-          if ((tries % 10 == 0)); then
-            desktop=$(xdotool search --name "quillora - Wine desktop" 2>/dev/null | head -n 1 || true)
-            if [[ -n $desktop ]]; then
-              xdotool windowfocus --sync "$desktop" 2>/dev/null || true
-              xdotool key Return
-            fi
-          fi
+          ((tries % 10)) || press Return
           sleep 0.1
         done
         [[ $finish == *Run*Show* ]] || { echo "FAIL: the wizard showed no Finish page offering to run Quillora and show its README" >&2; exit 1; }
         printf "%s\n" "$finish" >"$SCRATCH/finish"
         for ((round = 0; round < 120; round++)); do
           kill -0 "$installer" 2>/dev/null || exit 0
-          desktop=$(xdotool search --name "quillora - Wine desktop" 2>/dev/null | head -n 1 || true)
-          if [[ -n $desktop ]]; then
-            xdotool windowfocus --sync "$desktop" 2>/dev/null || true
-            xdotool key Return
-          fi
+          press Return
           sleep 1
         done
         echo "FAIL: the wizard did not close from its Finish page in 2 minutes" >&2
-        exit 1' || fail "the installer's wizard could not be gone through"
-      wineserver -w
+        exit 1' "the installer's wizard could not be gone through"
     }
 
     check_windows_resources "$setup" Quillora
