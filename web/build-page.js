@@ -30,6 +30,7 @@ const html = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace
 async function main() {
   const { script: pageScript, inputs } = await bundlePage();
   const early = await bundleEarly();
+  const kept = await bundlePage([], 'kept-screen.js');
   const parts = {
     '/*FIRST_SCREEN*/': html(written.slice(0, prompt + 3)),
     '/*PAGE_CSS*/': read(path.join(webDir, 'page.css')),
@@ -37,6 +38,7 @@ async function main() {
     '/*MODULE_JS*/': inlined(read(moduleJs)),
     '/*PAGE_JS*/': inlined(pageScript),
     '/*EARLY_JS*/': inlined(early.script),
+    '/*KEPT_JS*/': inlined(kept.script),
   };
   let page = read(path.join(webDir, 'page.html'));
   for (const [marker, text] of Object.entries(parts)) {
@@ -47,7 +49,7 @@ async function main() {
   const escapeMake = (file) => file.replace(/([ #$])/g, '\\$1');
   fs.writeFileSync(
     `${output}.d`,
-    `${escapeMake(output)}: ${[...inputs, ...early.inputs].map(escapeMake).join(' ')}\n`,
+    `${escapeMake(output)}: ${[...inputs, ...early.inputs, ...kept.inputs].map(escapeMake).join(' ')}\n`,
   );
   console.log(`${output}: ${fs.statSync(output).size} bytes`);
 }

@@ -13,9 +13,13 @@
 // what comes out. The build bundles it, with what it imports, into the
 // page's one inline script (build-page.js).
 import { giveAnswerTheKeyboard, setAnswer, showEarly, typedBeforeScript } from './answer-box.js';
+import { keptOf, readKept } from './core/kept.js';
 import { createMachine, dispatch } from './core/machine.js';
+import { savedText } from './core/saved-text.js';
+import { useControls } from './controls.js';
 import * as editing from './editing.js';
-import { answer, newRunButton, screen } from './elements.js';
+import { answer, keptNote, newRunButton, screen } from './elements.js';
+import { keeper, openKept } from './keeping.js';
 import { keepForUseOffline } from './offline.js';
 import { abandonRun, cannotStart, compileModule, give, startRun } from './run.js';
 import { nameAnswer } from './spoken.js';
@@ -48,6 +52,7 @@ const effects = {
   give: ({ run, bytes }) => give(run, bytes),
   abandon: ({ run }) => abandonRun(run),
   cannotStart: ({ message }) => cannotStart(message),
+  forget: () => keeping.forget(),
   // The machine's end of the browser's task: an insertion that could not be
   // stopped has had its input event by then, if it gets one.
   endOfTask: () => setTimeout(() => send({ type: 'endOfTask' })),
@@ -56,7 +61,27 @@ const effects = {
 };
 
 function send(event, domEvent) {
-  for (const effect of dispatch(machine, event)) effects[effect.type](effect, domEvent);
+  const list = dispatch(machine, event);
+  for (const effect of list) effects[effect.type](effect, domEvent);
+  if (list.length) keeping.soon();
+}
+
+// What this tab keeps on the device (keeping.js), as the small script after
+// the screen found it and showed it.
+const opened = openKept();
+const found = opened.refused ? { kept: null } : readKept(opened.stored);
+function note(text) {
+  keptNote.textContent = text;
+  keptNote.hidden = false;
+}
+const keeping = keeper(opened, {
+  state: () => keptOf(machine),
+  refused: () =>
+    note('Results will not be kept on this device: this browser does not let the page store them.'),
+});
+if (found.damaged) {
+  keeping.forget();
+  note('What this device kept of earlier runs could not be read, so the page starts afresh.');
 }
 const sendFrom = (translate) => (domEvent) => send(translate(domEvent), domEvent);
 
@@ -111,9 +136,15 @@ if (window.visualViewport) visualViewport.addEventListener('resize', keepLatestL
 // takes over. What was typed until now (the lines it moved ahead of the box,
 // and what the browser put into the box) is taken as typed; the program
 // starts once the module is there.
-adoptFirstScreen();
+// Kept runs take the first screen's place: what was typed before now
+// (over the kept answer and lines typed ahead, which the small script after
+// the screen put back) is taken as typed into them.
+const typed = typedBeforeScript();
+if (found.kept) send({ type: 'restore', kept: { ...found.kept, early: [], answer: '' } });
+else adoptFirstScreen();
 nameAnswer(prompted());
-send({ type: 'script', raw: typedBeforeScript() });
+send({ type: 'script', raw: typed });
+useControls({ text: () => savedText(machine.screen), clear: () => send({ type: 'clear' }) });
 answer.focus();
 setAnswer(machine.answer);
 document.dispatchEvent(new Event('quillora-ready'));

@@ -14,13 +14,20 @@
 // Once a read finds none waiting, lines are handed over as a terminal hands
 // them over: echoed at Enter, and read when the program asks.
 import { decodeOutput, fitToProgram } from './charset.js';
-import { beginRun, createScreen, followAgain, write } from './screen.js';
+import { lineCount, scrollbackLines } from './blocks.js';
+import { beginRun, createScreen, followAgain, showPieces, write } from './screen.js';
 import { answerKey, typesIntoAnswer } from './keys.js';
 import { endOfLine, enterLine, pause, read, typeAhead } from './type-ahead.js';
 import { browsersEdit, editedText, hasLineBreak, linesOf, typedInto, withoutCaretHolder } from './typing.js';
 
 // What the page writes when a run ends otherwise than at its pause.
 export const runEnded = '\n\n[Run ended: press Enter or New run for a new run]\n';
+
+// What the page writes when a run it kept could not be brought back: the
+// text stays, and a new run begins below it.
+export const cannotBringBack = '\n[This run could not be brought back: a new run begins below]\n';
+export const keptAsText =
+  '\n[This run was longer than the screen keeps, so only its text came back: a new run begins below]\n';
 
 export const cannotStartMessage = (error) =>
   'Quillora cannot start in this browser: it needs WebAssembly, which this browser ' +
@@ -36,6 +43,7 @@ export const cannotStartMessage = (error) =>
 // - early: lines waiting for the run's reads ({ line, newline }), and waits:
 //   whether lines still wait for reads rather than go to the program at once;
 // - run: the run in progress (see newRunState), runs: how many were begun;
+// - replay: a kept run to bring back (kept.js), until a run starts with it;
 // - composing, uncancelled: an input method's composition, and an insertion
 //   that could not be stopped, until the browser's event that ends them;
 // - screen: the screen's text and whether it follows (screen.js), whose ops
@@ -49,6 +57,7 @@ export function createMachine() {
     waits: true,
     run: null,
     runs: 0,
+    replay: null,
     composing: null,
     uncancelled: null,
     screen: createScreen(),
@@ -58,9 +67,27 @@ export function createMachine() {
 // A run: its id (the effects and the program's events name it), what is
 // handed to its program (type-ahead.js), the size of the read that waits (or
 // null), how many reads it made, and the record of what it was given: each
-// line, with the number of the read that took its first byte.
+// line, with the number of the read that took its first byte. What it
+// showed is kept too, for the run to be brought back (kept.js): its output,
+// and how long its text is (output and echoes), until it grows longer than
+// the scrollback (textOnly). While replay is set, the run is being brought
+// back: its program is handed the kept record, and what it writes is checked
+// against the kept output instead of shown.
 function newRunState(id) {
-  return { id, ahead: typeAhead(), reading: null, reads: 0, record: [], handed: 0, given: 0 };
+  return {
+    id,
+    ahead: typeAhead(),
+    reading: null,
+    reads: 0,
+    record: [],
+    handed: 0,
+    given: 0,
+    output: '',
+    shown: 0,
+    lines: 0,
+    textOnly: false,
+    replay: null,
+  };
 }
 
 // The record of the run in progress: [{ line, newline, read }], read being
@@ -79,6 +106,32 @@ const handlers = {
     const rest = lines.pop();
     for (const line of lines) enter(machine, line, true, effects);
     setAnswer(machine, rest, rest.length, effects);
+  },
+  // What the page kept before (kept.js), shown again before any run has
+  // begun; a run in progress is brought back when its program starts.
+  restore(machine, { kept }, effects) {
+    if (machine.life !== 'loading' || machine.runs) return;
+    effects.push(...showPieces(machine.screen, kept.screen));
+    machine.early = kept.early;
+    showEarly(machine, effects);
+    setAnswer(machine, kept.answer, kept.answer.length, effects);
+    if (kept.life === 'ended') machine.life = 'ended';
+    else if (kept.run && kept.run.textOnly)
+      effects.push(...write(machine.screen, keptAsText), ...beginRun(machine.screen));
+    else if (kept.run) machine.replay = kept.run;
+    if (machine.life === 'loading' && machine.programLoaded) start(machine, effects);
+  },
+  // Everything kept is forgotten, and a run starts afresh on an empty screen.
+  clear(machine, event, effects) {
+    if (machine.life === 'failed') return;
+    if (machine.run) effects.push({ type: 'abandon', run: machine.run.id });
+    Object.assign(machine, { run: null, replay: null, early: [], waits: true });
+    effects.push(...showPieces(machine.screen, []), { type: 'forget' });
+    showEarly(machine, effects);
+    setAnswer(machine, '', 0, effects);
+    if (machine.programLoaded) start(machine, effects);
+    else machine.life = 'loading';
+    effects.push({ type: 'focus' });
   },
   // The program's module is there: runs can start (each waits for it to
   // compile).
@@ -103,6 +156,7 @@ const handlers = {
     if (!current || current.id !== run) return; // an abandoned run's read is never answered
     current.reading = size;
     current.reads += 1;
+    if (current.replay) replayRead(machine, effects);
     serve(machine, effects);
   },
   write: written,
@@ -118,7 +172,9 @@ const handlers = {
   // at once, as a page has no window to close; a run that ended otherwise
   // offers another.
   exit(machine, { run }, effects) {
-    if (machine.run && machine.run.id === run) afterRun(machine, effects);
+    if (!machine.run || machine.run.id !== run) return;
+    if (machine.run.replay) replayFailed(machine, effects);
+    else afterRun(machine, effects);
   },
 
   // The person's side. `at` is where the caret stands in the answer box
@@ -180,9 +236,66 @@ const handlers = {
 
 // What the program wrote, shown; an abandoned run's output is dropped.
 function written(machine, { run, bytes }, effects) {
-  if (!machine.run || machine.run.id !== run) return;
+  const current = machine.run;
+  if (!current || current.id !== run) return;
+  if (current.replay) {
+    replayWritten(machine, decodeOutput(bytes), effects);
+    return;
+  }
   const text = decodeOutput(bytes, () => effects.push({ type: 'bell' }));
-  if (text) effects.push(...write(machine.screen, text));
+  if (!text) return;
+  shown(current, text, true);
+  effects.push(...write(machine.screen, text));
+}
+
+// What a run showed, kept for it to be brought back, while it fits the
+// scrollback.
+function shown(run, text, isOutput) {
+  run.shown += text.length;
+  run.lines += lineCount(text);
+  if (run.textOnly) return;
+  if (isOutput) run.output += text;
+  if (run.lines >= scrollbackLines) Object.assign(run, { textOnly: true, output: '' });
+}
+
+// Bringing a kept run back (kept.js gives { text, output, record, reads }):
+// each read is handed the lines the kept run's same read took, and what the
+// program writes must be the kept output, in order. Once every line is
+// handed and all of the output written, the run is where the kept one was,
+// its text already on the screen, and goes on as usual. Anything else (the
+// program writes otherwise, waits for a line the record lacks, or ends)
+// leaves the text as it is, and a new run begins below it.
+function replayRead(machine, effects) {
+  const run = machine.run;
+  const replay = run.replay;
+  // Lines no read took were dropped at the pause: their echo is all that
+  // is left of them.
+  for (let entry = replay.record[replay.next]; entry; entry = replay.record[replay.next]) {
+    if (entry.read !== null && entry.read !== run.reads) break;
+    replay.next += 1;
+    if (entry.read === null) continue;
+    run.shown = entry.shown;
+    hand(machine, entry.line, entry.newline, effects, false);
+  }
+  if (replay.next === replay.record.length && replay.at === replay.output.length) {
+    Object.assign(run, { replay: null, shown: replay.text.length, lines: lineCount(replay.text) });
+  }
+}
+
+function replayWritten(machine, text, effects) {
+  const { replay } = machine.run;
+  if (replay.output.startsWith(text, replay.at) && replay.at + text.length <= replay.output.length) {
+    replay.at += text.length;
+    machine.run.output += text;
+  } else {
+    replayFailed(machine, effects);
+  }
+}
+
+function replayFailed(machine, effects) {
+  machine.run.replay = null;
+  effects.push(...write(machine.screen, cannotBringBack));
+  newRun(machine, effects);
 }
 
 // The Enter that answered the pause starts the next run at once, as a page
@@ -243,6 +356,10 @@ function start(machine, effects) {
   machine.runs += 1;
   machine.run = newRunState(machine.runs);
   machine.life = 'running';
+  if (machine.replay) {
+    machine.run.replay = { ...machine.replay, at: 0, next: 0 };
+    machine.replay = null;
+  }
   effects.push({ type: 'start', run: machine.run.id });
 }
 
@@ -254,6 +371,7 @@ function start(machine, effects) {
 function newRun(machine, effects, kept = false) {
   if (machine.run) effects.push({ type: 'abandon', run: machine.run.id });
   machine.run = null;
+  machine.replay = null;
   machine.waits = true;
   if (!kept) {
     machine.early = [];
@@ -306,6 +424,7 @@ function enter(machine, line, newline, effects) {
 // What the person typed, shown as a terminal echoes it and not said: the
 // screen reader said each key as it was typed.
 function echo(machine, text, effects) {
+  shown(machine.run, text, false);
   effects.push(...write(machine.screen, text, false));
 }
 
@@ -316,11 +435,14 @@ function follow(machine, effects) {
   effects.push({ type: 'toEnd', all: true });
 }
 
-// A line to the program, echoed as a terminal echoes it.
-function hand(machine, line, newline, effects) {
+// A line to the program, echoed as a terminal echoes it (unless it is being
+// brought back, and its echo is on the screen already).
+function hand(machine, line, newline, effects, echoed = true) {
   const run = machine.run;
-  echo(machine, newline ? `${line}\n` : line, effects);
-  run.record.push({ line, newline, read: null, at: run.handed });
+  run.record.push({ line, newline, read: null, at: run.handed, shown: run.shown });
+  const text = newline ? `${line}\n` : line;
+  if (echoed) echo(machine, text, effects);
+  else shown(run, text, false);
   const before = run.ahead.ready.length;
   if (newline) enterLine(run.ahead, line);
   else endOfLine(run.ahead, line);
@@ -339,6 +461,11 @@ function serve(machine, effects) {
       run.reading = null;
       taken(run, bytes.length);
       effects.push({ type: 'give', run: run.id, bytes });
+      return;
+    }
+    // A kept run's program waits for what its record never gave it.
+    if (run.replay) {
+      replayFailed(machine, effects);
       return;
     }
     if (!takeEarly(machine, effects)) return;

@@ -41,6 +41,10 @@ export function createScreen() {
     openText: '', // its text ('' when none is)
     openLines: 0,
     sealed: [], // line counts of the sealed blocks and marks, oldest first
+    // and what each of them holds: a block's text, or a mark's { run }, so
+    // that the screen can be kept and shown again (pieces()).
+    held: [],
+    dropped: false, // whether lines have gone past the scrollback
     // The program's first screen, as the page was built with it, and what of
     // it the program has yet to write: as it writes the same text, it is
     // taken as written.
@@ -139,6 +143,7 @@ function appendToOpenBlock(screen, text, ops) {
 
 function sealOpenBlock(screen, ops) {
   screen.sealed.push(screen.openLines);
+  screen.held.push(screen.openText);
   Object.assign(screen, { open: false, openText: '', openLines: 0 });
   ops.push({ type: 'seal' });
   dropOldest(screen, ops);
@@ -149,6 +154,8 @@ function dropOldest(screen, ops) {
   const count = oldestToDrop(screen.sealed, scrollbackLines);
   if (!count) return;
   screen.sealed.splice(0, count);
+  screen.held.splice(0, count);
+  screen.dropped = true;
   ops.push({ type: 'drop', start: 0, count });
 }
 
@@ -158,7 +165,7 @@ function dropOldest(screen, ops) {
 // begins. Past the scrollback, old runs go as old lines do.
 export function beginRun(screen) {
   const ops = [];
-  if (screen.framed) ops.push({ type: 'cancelFrame' }, ...frame(screen));
+  showPending(screen, ops);
   // The first screen stays only as far as the program wrote it.
   if (screen.unwritten) {
     const written = writtenOfFirstScreen(screen);
@@ -169,7 +176,50 @@ export function beginRun(screen) {
   screen.runs += 1;
   ops.push({ type: 'mark', run: screen.runs });
   screen.sealed.push(1);
+  screen.held.push({ run: screen.runs });
   dropOldest(screen, ops);
+  followAgain(screen);
+  ops.push({ type: 'toEnd', all: true });
+  return ops;
+}
+
+// What was written and not yet shown is shown now, not a frame later.
+function showPending(screen, ops) {
+  if (screen.framed) ops.push({ type: 'cancelFrame' }, ...frame(screen));
+}
+
+// What the screen holds, oldest first: texts, and a { run } where each run
+// after the first begins. Of the first screen, only what the program wrote.
+export function pieces(screen) {
+  const list = [];
+  const add = (piece) => {
+    const last = list.length - 1;
+    if (typeof piece === 'string' && typeof list[last] === 'string') list[last] += piece;
+    else if (piece !== '') list.push(piece);
+  };
+  for (const piece of screen.held) add(piece);
+  add(screen.openText.slice(0, screen.openText.length - screen.unwritten.length) + screen.pending);
+  return list;
+}
+
+// The screen emptied, then showing pieces (as pieces() gives them) as if
+// written: texts shown and not said, each { run } a run's mark. Nothing of
+// it is the first screen.
+export function showPieces(screen, list) {
+  const ops = [{ type: 'cancelFrame' }, { type: 'clear' }];
+  Object.assign(screen, createScreen(), { view: screen.view });
+  screen.dropped = false;
+  for (const piece of list) {
+    if (typeof piece === 'string') {
+      screen.pending += piece;
+      screen.framed = true;
+    } else {
+      showPending(screen, ops);
+      screen.runs = piece.run - 1;
+      ops.push(...beginRun(screen));
+    }
+  }
+  showPending(screen, ops);
   followAgain(screen);
   ops.push({ type: 'toEnd', all: true });
   return ops;
