@@ -20,6 +20,7 @@ const drivers = require('./page-drivers');
 const { breakPage, describeChange, withScriptChanged } = require('./breaks');
 const golden = require('./golden');
 const { currentRunText } = require('./current-run');
+const { forgetKept } = require('./kept-storage');
 const { startWatchedRun } = require('./watched-run');
 const { pollUntil } = require('./poll');
 const { Host } = require('./static-host');
@@ -2009,6 +2010,8 @@ async function runScenarioAt(browser, scenario, url, sizeName, requests) {
       await page.screenshot(path.join(screenshots, name));
     }
   } finally {
+    // Each scenario starts on a page that keeps nothing from the one before.
+    await forgetKept(page).catch(() => {});
     await page.close();
   }
 }

@@ -16,7 +16,16 @@ const fs = require('fs');
 const { SteppedProgram, steppedProgram } = require('./stepped-program');
 
 // The page's modules are ES modules, imported once the test begins.
-let decodeOutput, encode, createMachine, dispatch, recordOf, runEnded, adoptFirstScreen, frame;
+let decodeOutput,
+  encode,
+  createMachine,
+  dispatch,
+  recordOf,
+  runEnded,
+  adoptFirstScreen,
+  frame,
+  keptOf,
+  readKept;
 // The program's first screen, as the page is built with it: all it writes
 // before its first read.
 let firstScreen = '';
@@ -24,6 +33,7 @@ async function importPage() {
   ({ decodeOutput, encode } = await import('../../../web/page/core/charset.js'));
   ({ createMachine, dispatch, recordOf, runEnded } = await import('../../../web/page/core/machine.js'));
   ({ adoptFirstScreen, frame } = await import('../../../web/page/core/screen.js'));
+  ({ keptOf, readKept } = await import('../../../web/page/core/kept.js'));
   const program = new SteppedProgram();
   for (let event = await program.next(); event.type === 'write'; event = await program.next())
     firstScreen += decodeOutput(event.bytes);
@@ -108,6 +118,26 @@ class Page {
 
   async settle() {
     while (await this.step());
+  }
+
+  // The page loaded again: a new page, with what this one kept as the
+  // storage holds it, brought back as the page's script does it, and its
+  // program let run until it waits.
+  async reloaded() {
+    await this.settle();
+    this.frame();
+    const { kept } = readKept(JSON.stringify(keptOf(this.machine)));
+    assert.ok(kept, 'nothing kept');
+    this.stop();
+    const page = new Page();
+    page.send({ type: 'restore', kept: { ...kept, early: [], answer: '' } });
+    const early = kept.early.map(({ line, newline }) => (newline ? `${line}\n` : line)).join('');
+    page.scripted = true;
+    page.send({ type: 'script', raw: early + kept.answer });
+    page.send({ type: 'programLoaded' });
+    await page.settle();
+    page.frame();
+    return page;
   }
 
   stop() {
@@ -300,10 +330,18 @@ const cases = fc
     return [...actions, ...later];
   });
 
-async function check(actions) {
-  const page = new Page();
+// reloadAt: where the page is loaded again, if it is; it must then show
+// what it showed, and go on as if it had not been.
+async function check(actions, reloadAt = -1) {
+  let page = new Page();
   try {
-    for (const action of actions) await page.act(action);
+    for (const [i, action] of actions.entries()) {
+      await page.act(action);
+      if (i !== reloadAt) continue;
+      const shown = (await page.settle(), page.frame(), page.screen);
+      page = await page.reloaded();
+      assert.strictEqual(page.screen, shown, 'the page loaded again shows otherwise');
+    }
     await page.settle();
     page.frame();
     const { lines, box } = typedLines(actions);
@@ -327,6 +365,15 @@ async function check(actions) {
     page.stop();
   }
 }
+
+// A case and a point after the page and the program have come, where it is
+// loaded again.
+const reloadedCases = cases.chain((actions) => {
+  const loaded = actions.findIndex((action) => action.kind === 'programLoaded');
+  const scripted = actions.findIndex((action) => action.kind === 'script');
+  const first = Math.max(loaded, scripted);
+  return fc.tuple(fc.constant(actions), fc.integer({ min: first, max: actions.length - 1 }));
+});
 
 // Cases once found by the generated ones, kept: what was typed while the
 // program ran to the end of its input stayed in the box after the run ended
@@ -352,5 +399,24 @@ test(
       numRuns: Number(process.env.QUILLORA_PROPERTY_RUNS || 150),
       seed: process.env.QUILLORA_PROPERTY_SEED ? Number(process.env.QUILLORA_PROPERTY_SEED) : undefined,
     });
+  },
+);
+
+test(
+  'loaded again at any point after it has started, the page shows what it showed and goes on as before',
+  {
+    skip:
+      !(steppedProgram && fs.existsSync(steppedProgram)) &&
+      `QUILLORA_STEPPED names no stepped program (${steppedProgram}): the native build makes one, stepped_quillora`,
+  },
+  async () => {
+    if (!createMachine) await importPage();
+    await fc.assert(
+      fc.asyncProperty(reloadedCases, ([actions, at]) => check(actions, at)),
+      {
+        numRuns: Number(process.env.QUILLORA_PROPERTY_RUNS || 150),
+        seed: process.env.QUILLORA_PROPERTY_SEED ? Number(process.env.QUILLORA_PROPERTY_SEED) : undefined,
+      },
+    );
   },
 );
