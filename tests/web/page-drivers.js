@@ -9,7 +9,9 @@
 // commits it, evaluate(fn, ...args), click(selector), accessibleNames() (null
 // where the driver cannot read the accessibility tree), screenshot(file),
 // resize(width, height) of its viewport, and pdf() (Chromium only: the page
-// as printed, a PDF's bytes).
+// as printed, a PDF's bytes). Chromium's and Firefox's browser also offers
+// downloads, the folder where what a page saves goes, and open() takes a
+// function to run before the page's own scripts (preload).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -46,6 +48,10 @@ class PuppeteerPage {
   evaluate(fn, ...args) {
     return this.page.evaluate(fn, ...args);
   }
+  // The tab in front, where the keys go, when a scenario has two.
+  async front() {
+    await this.page.bringToFront();
+  }
   async click(selector) {
     if (this.size.touch && this.engine === 'chromium') await this.page.tap(selector);
     else await this.page.click(selector);
@@ -69,7 +75,10 @@ class PuppeteerPage {
   async pdf(format = 'A4') {
     return this.page.pdf({ format, printBackground: false });
   }
+  // Once: a scenario may close its page itself.
   async close() {
+    if (this.closed) return;
+    this.closed = true;
     await this.page.close();
   }
 }
@@ -78,6 +87,9 @@ class PuppeteerBrowser {
   static async launch(engine, binary) {
     const puppeteer = require('puppeteer-core');
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), `quillora-${engine}-`));
+    // What the page saves goes to a folder of the profile's own, unasked.
+    const downloads = path.join(profile, 'downloads');
+    fs.mkdirSync(downloads);
     const options =
       engine === 'chromium'
         ? {
@@ -103,18 +115,31 @@ class PuppeteerBrowser {
             extraPrefsFirefox: {
               'network.dns.disableIPv6': true,
               'browser.shell.checkDefaultBrowser': false,
+              'browser.download.dir': downloads,
+              'browser.download.folderList': 2,
+              'browser.download.useDownloadDir': true,
+              'browser.download.always_ask_before_handling_new_types': false,
+              'browser.download.start_downloads_in_tmp_dir': false,
             },
           };
     const browser = new PuppeteerBrowser();
     browser.engine = engine;
     browser.profile = profile;
     browser.browser = await puppeteer.launch(options);
+    browser.downloads = downloads;
+    if (engine === 'chromium') {
+      const session = await browser.browser.target().createCDPSession();
+      await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    }
     return browser;
   }
   // watch: refuse every request beyond the page, and collect the page's errors.
   // slowdown: the processor slowed that many times (Chromium), as on a slow phone.
-  async open(url, size, { watch = true, slowdown = 1 } = {}) {
+  // preload: a function run in the page before any of its own scripts (a
+  // stand-in for what the browser has or refuses).
+  async open(url, size, { watch = true, slowdown = 1, preload = null } = {}) {
     const page = await this.newPage();
+    if (preload) await page.evaluateOnNewDocument(preload);
     if (slowdown > 1 && this.engine === 'chromium') await page.emulateCPUThrottling(slowdown);
     const viewport = { width: size.width, height: size.height, deviceScaleFactor: size.scale || 1 };
     if (this.engine === 'chromium')
@@ -178,6 +203,7 @@ const webdriverKeys = {
   Enter: '\uE007',
   Backspace: '\uE003',
   Tab: '\uE004',
+  Escape: '\uE00C',
   Shift: '\uE008',
   Control: '\uE009',
   ' ': ' ',

@@ -21,6 +21,7 @@ const { breakPage, describeChange, withScriptChanged } = require('./breaks');
 const golden = require('./golden');
 const { currentRunText } = require('./current-run');
 const { forgetKept } = require('./kept-storage');
+const keptScenarios = require('./kept-scenarios');
 const { startWatchedRun } = require('./watched-run');
 const { pollUntil } = require('./poll');
 const { Host } = require('./static-host');
@@ -30,7 +31,8 @@ const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
 const [pagePath, version, engine, binary, browserBinary] = args.filter((a) => a !== '--breaks');
 const screenshots = process.env.QUILLORA_SCREENSHOTS;
-// QUILLORA_SCENARIO=<words>: only the scenarios whose names include them.
+// QUILLORA_SCENARIO=<words>[|<words>...]: only the scenarios whose names
+// include them.
 const only = process.env.QUILLORA_SCENARIO;
 
 const sizes = {
@@ -1952,6 +1954,8 @@ const scenarios = [
   },
 ];
 
+scenarios.push(...keptScenarios({ waitFor, promptCount, patience: () => patience }));
+
 // WCAG's contrast ratio of two CSS colours, rgb() or rgba() as computed.
 function contrast(foreground, background) {
   const luminance = (colour) => {
@@ -1993,14 +1997,14 @@ async function runScenario(browser, scenario, html, sizeName, folder) {
 
 async function runScenarioAt(browser, scenario, url, sizeName, requests) {
   const size = sizes[sizeName];
-  const page = await browser.open(url, size);
+  const page = await browser.open(url, size, { preload: scenario.preload });
   try {
     // Large text, as a phone's text size setting gives it.
     if (size.text)
       await page.evaluate((text) => {
         document.documentElement.style.fontSize = text;
       }, size.text);
-    await scenario.run(page, browser, requests);
+    await scenario.run(page, browser, requests, url);
     if (!scenario.errorsExpected) {
       assert.deepStrictEqual(page.errors || [], [], 'errors on the page');
       assert.deepStrictEqual(page.refused || [], [], 'requests beyond the page itself');
@@ -2046,7 +2050,9 @@ async function main() {
   const browser = await drivers.launch(engine, binary, browserBinary);
   const failures = [];
   try {
-    const chosen = scenarios.filter((scenario) => !only || scenario.name.includes(only));
+    const chosen = scenarios.filter(
+      (scenario) => !only || only.split('|').some((words) => scenario.name.includes(words)),
+    );
     for (const scenario of chosen) {
       if (scenario.engines && !scenario.engines.includes(engine)) {
         console.log(`skip  ${engine}: ${scenario.name}: ${scenario.why}`);
