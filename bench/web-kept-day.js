@@ -49,13 +49,14 @@ async function main() {
   const browser = await drivers.launch('chromium', chromium);
   try {
     const count = Number(rockets);
-    const last = `Your ${((count + 10) / 16).toFixed(2)} pound rocket`;
+    // The day's last words, which only the whole day's screen holds.
+    const last = 'Thanks for using';
     const page = await browser.open(
       `file://${file}#${encodeURIComponent(last)}`,
       { width: 390, height: 844 },
       { watch: false },
     );
-    await until(page, () => window.shown !== undefined, 'the first screen');
+    await until(page, () => document.readyState === 'complete', 'the page');
     // Pasted as the drivers paste (Chromium's own insertText).
     await page.evaluate(() => document.getElementById('answer').focus());
     await page.insertText(day(count));

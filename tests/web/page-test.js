@@ -1254,6 +1254,9 @@ const scenarios = [
           );
         }
         assert.ok(!flat.includes('New run'), `the print shows the New run button:\n${printed}`);
+        for (const control of ['Save', 'Copy', 'Clear']) {
+          assert.ok(!new RegExp(`\\b${control}\\b`).test(flat), `the print shows ${control}:\n${printed}`);
+        }
       } finally {
         fs.rmSync(folder, { recursive: true, force: true });
       }
@@ -1265,6 +1268,8 @@ const scenarios = [
       ['@media print {', '@media not all {'],
       // the end's lines left to a page of their own
       ['#screen { widows: 4; orphans: 2; }', ''],
+      // the controls for what is kept printed
+      ['#controls, #status, #kept-note, #clear-dialog { display: none; }', ''],
     ],
     separateBreaks: true,
   },
@@ -1341,29 +1346,35 @@ const scenarios = [
     breaks: [['@media (max-height: 20rem)', '@media (max-height: 1px)']],
   },
   {
-    name: 'New run has an edge of at least 3:1 against the page',
+    name: 'New run and the controls beside it have an edge of at least 3:1 against the page',
     async run(page, browser) {
       for (const scheme of ['light', 'dark']) {
         const emulated = await browser.setColorScheme(page, scheme);
         if (!emulated && scheme === 'dark') break;
-        const colours = await page.evaluate(() => {
-          const button = getComputedStyle(document.getElementById('new-run'));
-          return [
-            button.borderTopColor,
-            getComputedStyle(document.body).backgroundColor,
-            parseFloat(button.borderTopWidth),
-          ];
-        });
-        assert.ok(colours[2] >= 1, `${scheme}: New run has no edge`);
-        assert.ok(
-          contrast(colours[0], colours[1]) >= 3,
-          `${scheme}: New run's edge against the page: ${colours}`,
-        );
+        for (const id of ['new-run', 'save', 'copy', 'clear']) {
+          const colours = await page.evaluate((which) => {
+            const button = getComputedStyle(document.getElementById(which));
+            return [
+              button.borderTopColor,
+              getComputedStyle(document.body).backgroundColor,
+              parseFloat(button.borderTopWidth),
+            ];
+          }, id);
+          assert.ok(colours[2] >= 1, `${scheme}: ${id} has no edge`);
+          assert.ok(
+            contrast(colours[0], colours[1]) >= 3,
+            `${scheme}: ${id}'s edge against the page: ${colours}`,
+          );
+        }
       }
     },
     sizes: ['desktop'],
     breakEngines: ['webkit'], // the others draw a clear edge of their own
-    breaks: [['color: var(--text); background: var(--page); border: 1px solid var(--edge);', '']],
+    breaks: [
+      ['color: var(--text); background: var(--page); border: 1px solid var(--edge);', ''],
+      ['border: 1px solid var(--edge); color: var(--text); background: var(--page);', ''],
+    ],
+    separateBreaks: true,
   },
   {
     name: 'in forced colours the focus still shows',
