@@ -155,6 +155,13 @@ module.exports = function keptScenarios({ waitFor, promptCount, patience }) {
         await beside(browser, url, page.size, async (again) => {
           await until(again, () => document.readyState === 'complete', 'the page');
           assert.strictEqual(await whole(again), before, 'the new tab shows otherwise');
+          // The closed tab's own copy goes: reopened day after day, the
+          // page keeps its runs once.
+          await until(
+            again,
+            () => Object.keys(localStorage).filter((key) => key.startsWith('quillora-kept-')).length === 1,
+            'the closed tab to leave one copy of its runs',
+          );
           await answers(again, 2, golden.answers.length);
           await waitFor(again, atPause, 'the pause');
           assert.strictEqual(await whole(again), wholeSession);
@@ -162,8 +169,13 @@ module.exports = function keptScenarios({ waitFor, promptCount, patience }) {
       },
       sizes: ['desktop'],
       closes: true,
-      // Nothing kept for a tab with no id of its own yet.
-      breaks: [{ module: 'keeping.js', replace: 'lastTab', by: "const lastTab = 'quillora-nobody';" }],
+      breaks: [
+        // Nothing kept for a tab with no id of its own yet.
+        { module: 'keeping.js', replace: 'lastTab', by: "const lastTab = 'quillora-nobody';" },
+        // Every tab's lock one and the same: the closed tab's copy stays.
+        { module: 'keeping.js', replace: 'lockOf', by: "const lockOf = () => 'quillora-every-tab';" },
+      ],
+      separateBreaks: true,
     },
     {
       name: 'two tabs at once each keep their own runs; a tab opened then shows those of the one that wrote last',
