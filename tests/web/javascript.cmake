@@ -30,7 +30,7 @@ target_include_directories(stepped_quillora PRIVATE ${PROJECT_SOURCE_DIR}/src)
 add_test(NAME javascript_units COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_LIST_DIR}/units/)
 set_tests_properties(javascript_units PROPERTIES
   ENVIRONMENT "NODE_PATH=${npm_path};QUILLORA_STEPPED=$<TARGET_FILE:stepped_quillora>")
-set(javascript web/*.js web/page/*.js web/page/core/*.js tests/web/*.js tests/web/units/*.js tests/web/units/*.mjs bench/*.js
+set(javascript web/*.js web/page/*.js web/page/core/*.js tests/web/*.js tests/web/page/*.js tests/web/units/*.js tests/web/units/*.mjs bench/*.js
                eslint.config.cjs)
 add_test(NAME javascript_format
          COMMAND ${test_modules}/.bin/prettier --check ${javascript}

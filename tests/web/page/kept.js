@@ -1,0 +1,459 @@
+// The page's scenarios for what it keeps on the device: loaded again in the
+// middle of a run, opened afresh in a new tab, two tabs at once, Save, Copy,
+// Share, Clear, storage refused and storage damaged. page-test.js runs them
+// with the rest, and each names a break of the page that must make it fail.
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const golden = require('../golden');
+const { pollUntil } = require('../poll');
+const { forgetKept } = require('../kept-storage');
+const { promptCount, settings, waitFor } = require('./helpers');
+
+// The session the README shows as the page ends it: at the console's pause.
+const wholeSession = `${golden.screen}\n \n Press Enter to continue \n`;
+const atPause = (text) => text.endsWith('Press Enter to continue \n');
+const cannotBringBack = 'could not be brought back';
+
+const whole = (page) => page.evaluate(() => document.getElementById('screen').textContent);
+const until = (page, test, what, ...args) =>
+  pollUntil(() => page.evaluate(test, ...args), { timeout: settings.patience, interval: 30, what });
+const statusSays = (page, words) =>
+  pollUntil(
+    async () => (await page.evaluate(() => document.getElementById('status').textContent)).includes(words),
+    {
+      timeout: settings.patience,
+      interval: 30,
+      failure: async () =>
+        `the status never said ${JSON.stringify(words)}: ` +
+        JSON.stringify(await page.evaluate(() => document.getElementById('status').textContent)),
+    },
+  );
+
+// The README's answers from the first (counting from 0), each typed after
+// its question; the last of them only up to `partly` characters.
+async function answers(page, from, to, partly = null) {
+  for (let asked = from; asked < to; asked++) {
+    await waitFor(page, promptCount(asked), `prompt ${asked + 1}`);
+    const line = golden.answers[asked];
+    if (asked === to - 1 && partly !== null) {
+      await page.type(line.slice(0, partly));
+      return;
+    }
+    await page.type(line);
+    await page.press('Enter');
+  }
+}
+
+// Loaded again as a person does it, and ready again.
+async function reload(page) {
+  await page.evaluate(() => {
+    window.beforeReload = true;
+    setTimeout(() => location.reload());
+    return true;
+  });
+  await until(
+    page,
+    () => !window.beforeReload && document.readyState === 'complete',
+    'the page to load again',
+  );
+}
+
+// What this page keeps, once it holds text: its tab's state as stored.
+const keptHolds = (page, text) =>
+  until(
+    page,
+    (words) => {
+      const id = sessionStorage.getItem('quillora-tab');
+      const stored = id && localStorage.getItem(`quillora-kept-${id}`);
+      return !!stored && localStorage.getItem('quillora-last') === id && stored.includes(words);
+    },
+    `the page to keep ${JSON.stringify(text)}`,
+    text,
+  ).then(
+    () => true,
+    () => false,
+  );
+
+// A page beside the scenario's, in the same browser, closed (with what it
+// kept forgotten) at the end.
+async function beside(browser, url, size, use) {
+  const other = await browser.open(url, size);
+  try {
+    return await use(other);
+  } finally {
+    await forgetKept(other).catch(() => {});
+    await other.close();
+  }
+}
+
+// The newest file saved into the browser's downloads, whole, with its name.
+const saved = (browser) =>
+  pollUntil(
+    () => {
+      const names = fs.readdirSync(browser.downloads).filter((name) => name.endsWith('.txt'));
+      if (names.length !== 1) return false;
+      const bytes = fs.readFileSync(path.join(browser.downloads, names[0]));
+      return bytes.length ? { name: names[0], bytes } : false;
+    },
+    { timeout: settings.patience, interval: 50, what: 'a saved file' },
+  );
+
+// The day as the browser has it: the saved file is named after it.
+const today = (page) =>
+  page.evaluate(() => {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+  });
+
+module.exports = [
+  {
+    name: 'loaded again in the middle of a run, it shows what it showed, the half answer too; the run ends as without',
+    async run(page) {
+      await answers(page, 0, 3, 1);
+      await waitFor(page, (shown) => shown.endsWith('-> 4'), 'the half answer');
+      const before = await whole(page);
+      await reload(page);
+      assert.strictEqual(await whole(page), before, 'the page loaded again shows otherwise');
+      const box = await page.evaluate(() => [
+        document.getElementById('answer').textContent,
+        document.activeElement === document.getElementById('answer'),
+        document.getElementById('answer').getAttribute('aria-label'),
+      ]);
+      assert.deepStrictEqual(box, ['4', true, "Your rocket's weight in ounces? ->"], 'the answer box');
+      await page.type('0');
+      await page.press('Enter');
+      await answers(page, 3, golden.answers.length);
+      const shown = await waitFor(page, (text) => text.includes(golden.screen), 'the end of the session');
+      await waitFor(page, atPause, 'the pause');
+      assert.strictEqual(await whole(page), wholeSession, `the session reads otherwise:\n${shown}`);
+      // Loaded again at the pause, Enter there starts the next run.
+      await reload(page);
+      assert.strictEqual(await whole(page), wholeSession, 'loaded again at the pause');
+      await page.press('Enter');
+      await waitFor(page, (text) => text.endsWith("circular 'chute?(x/c) -> "), 'the next run');
+      const marks = await page.evaluate(() => document.querySelectorAll('#screen .run-start').length);
+      assert.strictEqual(marks, 1, 'one run after the first');
+    },
+    sizes: ['desktop', 'phone'],
+    // The run's record given to no read: it cannot be brought back.
+    breaks: [{ module: 'core/machine.js', replace: 'replayRead', by: 'function replayRead() {}' }],
+  },
+  {
+    name: 'opened afresh in a new tab, the page shows the runs of the tab that wrote last, and goes on with them',
+    engines: ['chromium', 'firefox'],
+    why: 'WebKitWebDriver drives one window alone',
+    async run(page, browser, requests, url) {
+      await answers(page, 0, 2);
+      await waitFor(page, promptCount(2), 'prompt 3');
+      assert.ok(await keptHolds(page, 'drogue'), 'nothing kept');
+      const before = await whole(page);
+      await page.close();
+      await beside(browser, url, page.size, async (again) => {
+        await until(again, () => document.readyState === 'complete', 'the page');
+        assert.strictEqual(await whole(again), before, 'the new tab shows otherwise');
+        // The closed tab's own copy goes: reopened day after day, the
+        // page keeps its runs once.
+        await until(
+          again,
+          () => Object.keys(localStorage).filter((key) => key.startsWith('quillora-kept-')).length === 1,
+          'the closed tab to leave one copy of its runs',
+        );
+        await answers(again, 2, golden.answers.length);
+        await waitFor(again, atPause, 'the pause');
+        assert.strictEqual(await whole(again), wholeSession);
+      });
+    },
+    sizes: ['desktop'],
+    closes: true,
+    breaks: [
+      // Nothing kept for a tab with no id of its own yet.
+      { module: 'keeping.js', replace: 'lastTab', by: "const lastTab = 'quillora-nobody';" },
+      // Every tab's lock one and the same: the closed tab's copy stays.
+      { module: 'keeping.js', replace: 'lockOf', by: "const lockOf = () => 'quillora-every-tab';" },
+    ],
+    separateBreaks: true,
+  },
+  {
+    name: 'two tabs at once each keep their own runs; a tab opened then shows those of the one that wrote last',
+    engines: ['chromium', 'firefox'],
+    why: 'WebKitWebDriver drives one window alone',
+    async run(page, browser, requests, url) {
+      await beside(browser, url, page.size, async (other) => {
+        await waitFor(page, promptCount(0), 'the first question');
+        await page.front();
+        await page.type('x');
+        await page.press('Enter');
+        await waitFor(page, promptCount(1), 'the second question, first tab');
+        assert.ok(await keptHolds(page, '-> x'), 'the first tab kept nothing');
+        await waitFor(other, promptCount(0), 'the first question, second tab');
+        await other.front();
+        for (const line of ['c', 'n']) {
+          await other.type(line);
+          await other.press('Enter');
+        }
+        await waitFor(other, promptCount(2), 'the third question, second tab');
+        assert.ok(await keptHolds(other, '-> n'), 'the second tab kept nothing');
+        await reload(page);
+        await reload(other);
+        const first = await whole(page);
+        assert.ok(promptCount(1)(first) && first.includes('-> x'), `the first tab lost its run:\n${first}`);
+        assert.ok(!first.includes('-> c'), `the first tab shows the second's runs:\n${first}`);
+        const second = await whole(other);
+        assert.ok(promptCount(2)(second) && second.includes('-> c') && !second.includes('-> x'), second);
+        // The second tab writes last; a tab opened now shows its runs.
+        assert.ok(await keptHolds(page, '-> x'), 'the first tab kept nothing once loaded again');
+        await other.front();
+        await other.type('1');
+        assert.ok(await keptHolds(other, '"answer":"1"'), 'the second tab kept nothing once loaded again');
+        const latest = await whole(other);
+        await beside(browser, url, page.size, async (third) => {
+          await until(third, () => document.readyState === 'complete', 'the third tab');
+          assert.strictEqual(
+            await whole(third),
+            latest,
+            'a new tab shows the runs of the tab that wrote last',
+          );
+        });
+      });
+    },
+    sizes: ['desktop'],
+    // Every tab under one name: the two mix.
+    breaks: [
+      { module: 'keeping.js', replace: 'keptUnder', by: "const keptUnder = () => 'quillora-kept-all';" },
+    ],
+  },
+  {
+    name: 'Save downloads the screen as a UTF-8 text file named after the day, each run under a line of its own',
+    engines: ['chromium', 'firefox'],
+    why: "WebKitWebDriver has no folder for a page's downloads",
+    async run(page, browser) {
+      await answers(page, 0, golden.answers.length);
+      await waitFor(page, atPause, 'the pause');
+      await page.press('Enter');
+      await waitFor(page, (text) => text.endsWith("circular 'chute?(x/c) -> "), 'the next run');
+      assert.ok(
+        await page.evaluate(() => document.getElementById('share').hidden),
+        'Share shown with no share sheet',
+      );
+      await page.click('#save');
+      const { name, bytes } = await saved(browser);
+      assert.strictEqual(name, `quillora-${await today(page)}.txt`);
+      const firstScreen = golden.screen.slice(0, golden.screen.indexOf('-> ') + 3);
+      const expected = `${wholeSession}\n--- Run 2 ---\n${firstScreen}`;
+      assert.strictEqual(bytes.toString('utf8'), expected, 'the file reads otherwise');
+      assert.ok(
+        bytes.includes(Buffer.from('Quillora™')) && bytes.includes(Buffer.from('Quillora®')),
+        'the marks',
+      );
+      assert.ok(!bytes.includes(7), 'a bell byte in the file');
+      await statusSays(page, `Saved the screen as ${name}`);
+      fs.rmSync(path.join(browser.downloads, name));
+    },
+    sizes: ['desktop'],
+    breaks: [{ module: 'core/saved-text.js', replace: 'runLine', by: 'const runLine = () => "";' }],
+  },
+  {
+    name: 'Copy puts the same text on the clipboard, and says so once',
+    engines: ['chromium', 'firefox'],
+    why: 'WebKitWebDriver cannot paste into the page',
+    async run(page) {
+      await answers(page, 0, 3);
+      await waitFor(page, promptCount(3), 'prompt 4');
+      const shown = (await whole(page)).replace(/\n$/, '');
+      await page.click('#copy');
+      await statusSays(page, 'Copied the screen.');
+      await page.evaluate(() => {
+        const box = document.createElement('textarea');
+        box.id = 'pasted';
+        document.body.append(box);
+        box.focus();
+        return true;
+      });
+      await page.press('Control+v');
+      await until(page, () => document.getElementById('pasted').value !== '', 'the paste');
+      const pasted = await page.evaluate(() => document.getElementById('pasted').value);
+      assert.strictEqual(pasted, shown);
+    },
+    sizes: ['desktop'],
+    breaks: [{ module: 'controls.js', replace: 'copy', by: 'async function copy() {}' }],
+  },
+  {
+    name: 'where the browser has a share sheet, Share hands it the screen, after New run in the Tab order',
+    engines: ['chromium', 'firefox'],
+    why: 'WebKitWebDriver runs nothing before the page',
+    // A stand-in for the share sheet, which these browsers lack on Linux.
+    preload: () => {
+      navigator.share = (data) => {
+        window.shared = data;
+        return Promise.resolve();
+      };
+      navigator.canShare = () => true;
+    },
+    async run(page) {
+      await answers(page, 0, 2);
+      await waitFor(page, promptCount(2), 'prompt 3');
+      const order = [];
+      await page.evaluate(() => document.getElementById('answer').focus());
+      for (let i = 0; i < 5; i++) {
+        await page.press('Tab');
+        order.push(await page.evaluate(() => document.activeElement.id));
+      }
+      assert.deepStrictEqual(order, ['new-run', 'save', 'copy', 'share', 'clear'], 'the Tab order');
+      await page.press('Shift+Tab');
+      await until(page, () => document.activeElement.id === 'share', 'Share to have the keyboard');
+      await page.press('Enter');
+      await statusSays(page, 'Shared the screen.');
+      const shared = await page.evaluate(() => window.shared);
+      assert.strictEqual(shared.text, (await whole(page)).replace(/\n$/, ''));
+    },
+    sizes: ['desktop', 'phone'],
+    breaks: [
+      [
+        '<button id="share" class="control" type="button" hidden>',
+        '<button id="share" class="control" type="button" hidden tabindex="-1">',
+      ],
+    ],
+  },
+  {
+    name: 'Clear asks first, then forgets what is kept and starts afresh; New run and Enter keep everything',
+    async run(page) {
+      await answers(page, 0, 2);
+      await page.click('#new-run');
+      await waitFor(page, (text) => text.endsWith("circular 'chute?(x/c) -> "), 'the new run');
+      await reload(page);
+      const marks = () => page.evaluate(() => document.querySelectorAll('#screen .run-start').length);
+      assert.strictEqual(await marks(), 1, 'New run lost what was kept');
+      assert.ok((await whole(page)).includes('-> y'), 'the first run is gone');
+      await page.click('#clear');
+      await until(page, () => document.getElementById('clear-dialog').open, 'the question');
+      await page.press('Escape');
+      await until(page, () => !document.getElementById('clear-dialog').open, 'the question to go');
+      assert.ok((await whole(page)).includes('-> y'), 'cleared without being asked');
+      await page.click('#clear');
+      await until(page, () => document.getElementById('clear-dialog').open, 'the question');
+      await page.click('#clear-dialog button[value="clear"]');
+      await statusSays(page, 'Cleared');
+      const firstScreen = golden.screen.slice(0, golden.screen.indexOf('-> ') + 3);
+      await waitFor(page, (text) => text === firstScreen, 'a fresh first screen');
+      assert.strictEqual(await marks(), 0);
+      await reload(page);
+      assert.strictEqual(await whole(page), firstScreen, 'what was cleared came back');
+    },
+    sizes: ['desktop'],
+    // Nothing emptied: Clear leaves the screen as it was.
+    breaks: [{ module: 'core/screen.js', replace: 'showPieces', by: 'function showPieces() { return []; }' }],
+  },
+  {
+    name: 'with storage refused the page works as before and says once that results will not be kept',
+    engines: ['chromium', 'firefox'],
+    why: 'WebKitWebDriver runs nothing before the page',
+    preload: () => {
+      for (const name of ['localStorage', 'sessionStorage']) {
+        Object.defineProperty(window, name, {
+          get() {
+            throw new DOMException('The page may not store anything.', 'SecurityError');
+          },
+        });
+      }
+    },
+    async run(page) {
+      await answers(page, 0, golden.answers.length);
+      await waitFor(page, atPause, 'the pause');
+      assert.strictEqual(await whole(page), wholeSession);
+      const note = await page.evaluate(() => [
+        document.getElementById('kept-note').hidden,
+        document.getElementById('kept-note').textContent,
+      ]);
+      assert.deepStrictEqual(note, [
+        false,
+        'Results will not be kept on this device: this browser does not let the page store them.',
+      ]);
+    },
+    sizes: ['desktop'],
+    breaks: [
+      {
+        module: 'keeping.js',
+        replace: 'openKept',
+        by: "function openKept() { return { id: 'x', stored: localStorage.getItem('x'), from: null }; }",
+      },
+    ],
+    separateBreaks: true,
+  },
+  {
+    name: 'stored data that is damaged or that another program wrote is never replayed: kept as text, or dropped with a note',
+    engines: ['chromium', 'firefox'],
+    why: 'WebKitWebDriver runs nothing before the page',
+    // Once, before the page first loads: what a tab of its own keeps.
+    preload: () => {
+      if (location.protocol !== 'file:' || sessionStorage.getItem('quillora-tab')) return;
+      sessionStorage.setItem('quillora-tab', 'damaged');
+      localStorage.setItem('quillora-kept-damaged', '{"format":1,"screen":["half a st');
+    },
+    async run(page) {
+      const firstScreen = golden.screen.slice(0, golden.screen.indexOf('-> ') + 3);
+      await waitFor(page, (text) => text === firstScreen, 'the first screen');
+      const note = await page.evaluate(() => document.getElementById('kept-note').textContent);
+      assert.match(note, /could not be read/);
+      // A run kept by a program that wrote otherwise: its text stays, and
+      // a new run begins below it.
+      await page.evaluate(() => {
+        const text = 'Another program? -> 7\n\nIts question? -> ';
+        const state = {
+          format: 1,
+          screen: ['Older run\n', { run: 2 }],
+          run: {
+            text,
+            output: 'Another program? -> \nIts question? -> ',
+            record: [['7', true, 1, 20]],
+            reads: 2,
+          },
+          life: 'running',
+          early: [],
+          answer: '',
+        };
+        localStorage.setItem('quillora-kept-other', JSON.stringify(state));
+        sessionStorage.setItem('quillora-tab', 'other');
+        window.beforeReload = true;
+        setTimeout(() => location.reload());
+        return true;
+      });
+      await until(page, () => !window.beforeReload && document.readyState === 'complete', 'the page again');
+      await until(
+        page,
+        (first, note) => {
+          const text = document.getElementById('screen').textContent;
+          return text.endsWith(first) && text.includes(note);
+        },
+        'a new run below the kept one',
+        firstScreen,
+        cannotBringBack,
+      );
+      const shown = await whole(page);
+      assert.ok(
+        shown.startsWith(
+          'Older run\nAnother program? -> 7\n\nIts question? -> \n[This run could not be brought back',
+        ),
+        shown,
+      );
+      const marks = await page.evaluate(() =>
+        [...document.querySelectorAll('#screen .run-start')].map((m) => m.getAttribute('aria-label')),
+      );
+      assert.deepStrictEqual(marks, ['Run 2', 'Run 3']);
+    },
+    sizes: ['desktop'],
+    // The kept run replayed with what its program writes counted, and
+    // never compared.
+    breaks: [
+      {
+        module: 'core/machine.js',
+        replace: 'replayWritten',
+        by:
+          'function replayWritten(machine, text) { const { replay } = machine.run; ' +
+          'replay.at = Math.min(replay.output.length, replay.at + text.length); }',
+      },
+    ],
+  },
+];
