@@ -304,7 +304,9 @@ module.exports = [
       assert.deepStrictEqual(order, ['new-run', 'save', 'copy', 'share', 'clear'], 'the Tab order');
       await page.press('Shift+Tab');
       await until(page, () => document.activeElement.id === 'share', 'Share to have the keyboard');
-      await page.press('Enter');
+      // A phone's Share is tapped; at a desk, Enter presses it.
+      if (page.size.touch) await page.click('#share');
+      else await page.press('Enter');
       await statusSays(page, 'Shared the screen.');
       const shared = await page.evaluate(() => window.shared);
       assert.strictEqual(shared.text, (await whole(page)).replace(/\n$/, ''));
