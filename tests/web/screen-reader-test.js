@@ -3,8 +3,9 @@
 // as a keyboard's keys arrive, so that Orca echoes them as it would). Orca's
 // debug log records every utterance; after each Enter, what it says must be
 // the program's new output, once, without the answer just typed (Orca said
-// each of its keys already) and without the lines before it; and Tab back
-// into the answer box must say the question it answers.
+// each of its keys already) and without the lines before it; Tab back
+// into the answer box must say the question it answers; and what Copy did
+// must be heard once.
 // With --breaks, each of a few breaks built into a copy of the page must make
 // the session fail, which shows that the test hears what it says it hears.
 // Usage: node screen-reader-test.js PAGE ENGINE BROWSER ORCA [--breaks]
@@ -241,6 +242,23 @@ async function hearSession(pageFile, home) {
           `the program's new output is ${JSON.stringify(output)}`,
       );
     }
+
+    // Copy, pressed from the keyboard: what it did is heard once.
+    await page.evaluate(() => document.getElementById('copy').focus());
+    await orca.quiet((all) => all.some((text) => text.includes('Copy')));
+    before = orca.said().length;
+    keys('key', 'Return');
+    const status = await pollUntil(() => page.evaluate(() => document.getElementById('status').textContent), {
+      timeout: 120000,
+      interval: 100,
+      what: 'the status after Copy',
+    });
+    said = (await orca.quiet((all) => all.length > before, 10000).catch(() => orca.said())).slice(before);
+    assert.strictEqual(
+      said.filter((text) => text.includes(status)).length,
+      1,
+      `Copy's status ${JSON.stringify(status)} was not heard once; Orca said ${JSON.stringify(said)}`,
+    );
   } finally {
     if (browser) await browser.close().catch(() => {});
     await orca.stop();
@@ -271,6 +289,7 @@ const breaks = [
       },
     ],
   ],
+  ['what a control did not heard', [['<p id="status" role="status">', '<p id="status">']]],
   [
     'the answer box not named after its question',
     [
