@@ -11,7 +11,7 @@
 // resize(width, height) of its viewport, and pdf() (Chromium only: the page
 // as printed, a PDF's bytes). Chromium's and Firefox's browser also offers
 // downloads, the folder where what a page saves goes, and open() takes a
-// function to run before the page's own scripts (preload).
+// function to run before the page's own scripts (preload, with preloadArgs).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -137,9 +137,9 @@ class PuppeteerBrowser {
   // slowdown: the processor slowed that many times (Chromium), as on a slow phone.
   // preload: a function run in the page before any of its own scripts (a
   // stand-in for what the browser has or refuses).
-  async open(url, size, { watch = true, slowdown = 1, preload = null } = {}) {
+  async open(url, size, { watch = true, slowdown = 1, preload = null, preloadArgs = [] } = {}) {
     const page = await this.newPage();
-    if (preload) await page.evaluateOnNewDocument(preload);
+    if (preload) await page.evaluateOnNewDocument(preload, ...preloadArgs);
     if (slowdown > 1 && this.engine === 'chromium') await page.emulateCPUThrottling(slowdown);
     const viewport = { width: size.width, height: size.height, deviceScaleFactor: size.scale || 1 };
     if (this.engine === 'chromium')

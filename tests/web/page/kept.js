@@ -78,8 +78,8 @@ const keptHolds = (page, text) =>
 
 // A page beside the scenario's, in the same browser, closed (with what it
 // kept forgotten) at the end.
-async function beside(browser, url, size, use) {
-  const other = await browser.open(url, size);
+async function beside(browser, url, size, use, options) {
+  const other = await browser.open(url, size, options);
   try {
     return await use(other);
   } finally {
@@ -175,6 +175,56 @@ module.exports = [
       { module: 'keeping.js', replace: 'lockOf', by: "const lockOf = () => 'quillora-every-tab';" },
     ],
     separateBreaks: true,
+  },
+  {
+    name: 'a duplicated tab (the same session storage) shows its runs, then keeps its own apart',
+    engines: ['chromium', 'firefox'],
+    why: 'WebKitWebDriver drives one window alone',
+    async run(page, browser, requests, url) {
+      await waitFor(page, promptCount(0), 'the first question');
+      await page.type('x');
+      await page.press('Enter');
+      await waitFor(page, promptCount(1), 'the second question');
+      assert.ok(await keptHolds(page, '-> x'), 'nothing kept');
+      const id = await page.evaluate(() => sessionStorage.getItem('quillora-tab'));
+      // What a browser's "Duplicate tab" does: the copy has the same session
+      // storage, and so the same id, before the page's scripts run.
+      const duplicate = (original) => {
+        if (location.protocol === 'file:' && !sessionStorage.getItem('quillora-tab'))
+          sessionStorage.setItem('quillora-tab', original);
+      };
+      const before = await whole(page);
+      await beside(
+        browser,
+        url,
+        page.size,
+        async (copy) => {
+          await until(copy, () => document.readyState === 'complete', 'the copy');
+          assert.strictEqual(await whole(copy), before, 'the duplicated tab shows otherwise');
+          await until(
+            copy,
+            (first) => sessionStorage.getItem('quillora-tab') !== first,
+            'an id of its own',
+            id,
+          );
+          await copy.front();
+          await copy.type('c');
+          await copy.press('Enter');
+          assert.ok(await keptHolds(copy, '-> c'), 'the duplicated tab kept nothing');
+          await page.front();
+          await reload(page);
+          const shown = await whole(page);
+          assert.ok(
+            promptCount(1)(shown) && !shown.includes('-> c'),
+            `the first tab shows the copy's runs:\n${shown}`,
+          );
+        },
+        { preload: duplicate, preloadArgs: [id] },
+      );
+    },
+    sizes: ['desktop'],
+    // Every new id the same: the copy keeps its runs under the first tab's.
+    breaks: [{ module: 'keeping.js', replace: 'newId', by: "const newId = () => 'one-id';" }],
   },
   {
     name: 'two tabs at once each keep their own runs; a tab opened then shows those of the one that wrote last',
