@@ -120,6 +120,8 @@ class PuppeteerBrowser {
               'browser.download.useDownloadDir': true,
               'browser.download.always_ask_before_handling_new_types': false,
               'browser.download.start_downloads_in_tmp_dir': false,
+              // No downloads panel over the page, which takes the keys.
+              'browser.download.alwaysOpenPanel': false,
             },
           };
     const browser = new PuppeteerBrowser();

@@ -357,7 +357,16 @@ module.exports = [
       // A phone's Share is tapped; at a desk, Enter presses it.
       if (page.size.touch) await page.click('#share');
       else await page.press('Enter');
-      await statusSays(page, 'Shared the screen.');
+      await statusSays(page, 'Shared the screen.').catch(async (error) => {
+        const state = await page.evaluate(() => ({
+          focused: document.activeElement.id,
+          shared: !!window.shared,
+          dialog: document.getElementById('clear-dialog').open,
+          share: typeof navigator.share,
+          clicks: window.clicks,
+        }));
+        throw new assert.AssertionError({ message: `${error.message} ${JSON.stringify(state)}` });
+      });
       const shared = await page.evaluate(() => window.shared);
       assert.strictEqual(shared.text, (await whole(page)).replace(/\n$/, ''));
     },
