@@ -12,6 +12,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const drivers = require('../tests/web/page-drivers');
+const { forgetKept } = require('../tests/web/kept-storage');
 const { Host, readSite } = require('../tests/web/static-host');
 const { pollUntil } = require('../tests/web/poll');
 
@@ -41,6 +42,8 @@ async function firstPrompt(browser, url) {
     }
     throw new Error(`no prompt on ${url}`);
   } finally {
+    // The next open is a first visit too: nothing kept from this one.
+    await forgetKept(page).catch(() => {});
     await page.close();
   }
 }

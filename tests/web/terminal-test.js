@@ -31,6 +31,7 @@ const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const drivers = require('./page-drivers');
+const { forgetKept } = require('./kept-storage');
 const { currentRunText } = require('./current-run');
 const { startWatchedRun } = require('./watched-run');
 const { seededRandom } = require('./seeded-random');
@@ -410,6 +411,8 @@ async function main() {
             `  replay: ${replay}`,
         );
       } finally {
+        // Each session starts on a page that keeps nothing of the one before.
+        await forgetKept(page).catch(() => {});
         await page.close();
       }
     }
