@@ -44,7 +44,6 @@ export function createScreen() {
     // and what each of them holds: a block's text, or a mark's { run }, so
     // that the screen can be kept and shown again (pieces()).
     held: [],
-    dropped: false, // whether lines have gone past the scrollback
     // The program's first screen, as the page was built with it, and what of
     // it the program has yet to write: as it writes the same text, it is
     // taken as written.
@@ -155,7 +154,6 @@ function dropOldest(screen, ops) {
   if (!count) return;
   screen.sealed.splice(0, count);
   screen.held.splice(0, count);
-  screen.dropped = true;
   ops.push({ type: 'drop', start: 0, count });
 }
 
@@ -208,7 +206,6 @@ export function pieces(screen) {
 export function showPieces(screen, list) {
   const ops = [{ type: 'cancelFrame' }, { type: 'clear' }];
   Object.assign(screen, createScreen(), { view: screen.view });
-  screen.dropped = false;
   for (const piece of list) {
     if (typeof piece === 'string') {
       screen.pending += piece;
