@@ -8,7 +8,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "version.h"
 
 static char out[1 << 14];
 static size_t pending;
@@ -104,7 +103,7 @@ static void number(double value) {
 
 int main(void) {
   static const char yesNo[] = "(y/n) -> ";
-  PUT("Quillora\xAA Brellisto v" QUILLORA_VERSION " by the backyard rocketry workbench\n\n");
+  PUT("Quillora\xAA Brellisto v0.2b by the backyard rocketry workbench\n\n");
   for (;;) {
     int form = askLetter("\nDo you want an X-form or circular 'chute?", 42, 'x', 'c',
                          "(x/c) -> ");

@@ -28,7 +28,7 @@ foreach(preset IN ITEMS release LISTS quillora_platforms)
     OUTPUT work/${preset}.done
     COMMAND ${CMAKE_COMMAND} -D PRESET=${preset} -D SOURCE=${PROJECT_SOURCE_DIR}
             -D WORK=${PROJECT_BINARY_DIR}/work/${preset} -D DIST=${PROJECT_BINARY_DIR}
-            -D VERSION=${QUILLORA_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/dist/one-download.cmake
+            -D VERSION=${QUILLORA_RELEASE_NUMBER} -P ${CMAKE_CURRENT_LIST_DIR}/dist/one-download.cmake
     COMMAND ${CMAKE_COMMAND} -E touch work/${preset}.done
     DEPENDS ${signed_with}
     COMMENT "Building the download of ${preset}")
@@ -46,8 +46,8 @@ if(git_checkout)
   add_custom_command(
     OUTPUT work/source.done
     COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
-            --prefix=quillora-${QUILLORA_VERSION}/
-            -o ${PROJECT_BINARY_DIR}/quillora-${QUILLORA_VERSION}.tar.gz HEAD
+            --prefix=quillora-${QUILLORA_RELEASE_NUMBER}/
+            -o ${PROJECT_BINARY_DIR}/quillora-${QUILLORA_RELEASE_NUMBER}.tar.gz HEAD
     COMMAND ${CMAKE_COMMAND} -E touch work/source.done
     COMMENT "Packing the sources of the commit")
   list(APPEND stamps work/source.done)
@@ -57,7 +57,7 @@ endif()
 
 add_custom_command(
   OUTPUT SHA256SUMS
-  COMMAND ${CMAKE_COMMAND} -D DIST=${PROJECT_BINARY_DIR} -D VERSION=${QUILLORA_VERSION}
+  COMMAND ${CMAKE_COMMAND} -D DIST=${PROJECT_BINARY_DIR} -D VERSION=${QUILLORA_RELEASE_NUMBER}
           -P ${CMAKE_CURRENT_LIST_DIR}/dist/checksums.cmake
   DEPENDS ${stamps} ${keys}
   COMMENT "Listing the checksums of every download")

@@ -3,7 +3,7 @@
 # the platform is Windows (cpack in the build tree, or a workflow preset).
 
 set(CPACK_PACKAGE_NAME quillora)
-set(CPACK_PACKAGE_VERSION ${QUILLORA_VERSION})
+set(CPACK_PACKAGE_VERSION ${QUILLORA_RELEASE_NUMBER})
 set(CPACK_PACKAGE_VENDOR "The Quillora developers")
 set(CPACK_PACKAGE_CONTACT "Quillora developers <developers@quillora.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "size recovery parachutes for model rockets")
@@ -36,7 +36,7 @@ if(WIN32)
   add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
   install(FILES ${windows_texts} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_VERSION}-win64)
+  set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_RELEASE_NUMBER}-win64)
   # And an installer (Debian's nsis): for everyone, into Program Files, or
   # for the user alone, with a Start-menu shortcut that opens the program in
   # a console, its README beside it, an uninstaller and an entry in Apps.
@@ -76,7 +76,7 @@ elseif(QUILLORA_STATIC)
   install(FILES ${PROJECT_BINARY_DIR}/package/README.md ${PROJECT_SOURCE_DIR}/LICENSE
           DESTINATION .)
   set(CPACK_GENERATOR TGZ)
-  set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-linux)
+  set(CPACK_PACKAGE_FILE_NAME quillora-${QUILLORA_RELEASE_NUMBER}-${CMAKE_SYSTEM_PROCESSOR}-linux)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

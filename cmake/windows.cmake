@@ -5,7 +5,7 @@
 
 # The numeric version Windows compares, four numbers (0.2.2.0 for 0.2b: see
 # version-numbers.cmake). The texts carry the whole version.
-string(REPLACE "." "," QUILLORA_VERSION_NUMBERS ${QUILLORA_VERSION_DOTTED})
+string(REPLACE "." "," QUILLORA_VERSION_NUMBERS ${QUILLORA_RELEASE_NUMBERS})
 # The copyright as the licence states it.
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE QUILLORA_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 

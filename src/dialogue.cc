@@ -5,14 +5,15 @@
 
 #include "plain_io.h"
 #include "rocket.h"
-#include "version.h"
 
 namespace {
 
 // 0xAA and 0xA8 are the trade mark and registered signs of the Mac OS Roman
 // character set; they go out as single bytes, whatever the console makes of them.
+// The banner's v0.2b is the program's version, part of the dialogue: a release
+// that changes no byte of the dialogue keeps it (doc/RELEASING.md).
 constexpr std::string_view kBanner =
-    "Quillora\xAA Brellisto v" QUILLORA_VERSION " by the backyard rocketry workbench\n\n";
+    "Quillora\xAA Brellisto v0.2b by the backyard rocketry workbench\n\n";
 constexpr std::string_view kClosing =
     "Thanks for using Quillora\xA8 May all your rockets land softly.\a";
 

@@ -22,14 +22,22 @@ function(quillora_signing_tools out)
   endif()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
-set(package_test_args ${PROJECT_BINARY_DIR} ${QUILLORA_VERSION} ${CMAKE_CROSSCOMPILING_EMULATOR})
+set(package_test_args ${PROJECT_BINARY_DIR} ${QUILLORA_RELEASE_NUMBER} ${CMAKE_CROSSCOMPILING_EMULATOR})
 if(UNIX AND NOT EMSCRIPTEN AND NOT QUILLORA_PLATFORM_BUILD AND NOT QUILLORA_STATIC)
   add_test(NAME install_into_prefix COMMAND ${package_test} install ${package_test_args})
   # Releases in the same order on every channel: dpkg's, and Windows' numbers.
   find_program(DPKG_EXECUTABLE dpkg)
   if(DPKG_EXECUTABLE)
     add_test(NAME version_order
-             COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/tests/packaging/version-order.cmake)
+             COMMAND ${CMAKE_COMMAND} -D SOURCE=${PROJECT_SOURCE_DIR}
+                     -P ${PROJECT_SOURCE_DIR}/tests/packaging/version-order.cmake)
+    # The next release of the same program, built: the same bytes, a later number.
+    if(NOT CMAKE_CROSSCOMPILING)
+      add_test(NAME release_raised
+               COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/release_raised.sh
+                       ${PROJECT_SOURCE_DIR} ${QUILLORA_RELEASE_NUMBER})
+      set_tests_properties(release_raised PROPERTIES TIMEOUT 600)
+    endif()
   else()
     quillora_leave_out("The order of releases is not checked against dpkg's: that needs dpkg")
   endif()
@@ -60,7 +68,7 @@ if(QUILLORA_RELEASE AND WIN32)
   quillora_signing_tools(signing_tools 7z osslsigncode)
   if(MAKENSIS_EXECUTABLE AND signing_tools)
     add_test(NAME signed_programs COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/signing_test.sh programs
-                                          ${PROJECT_BINARY_DIR} ${QUILLORA_VERSION})
+                                          ${PROJECT_BINARY_DIR} ${QUILLORA_RELEASE_NUMBER})
   else()
     quillora_leave_out("The Windows programs are not signed with throwaway keys: that needs "
                        "makensis (nsis), 7z (p7zip-full), osslsigncode, gpg (gnupg), openssl, "

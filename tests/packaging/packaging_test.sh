@@ -39,10 +39,9 @@ trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The session the README shows (tests/golden), as this version writes it:
-# the file names the version as @QUILLORA_VERSION@.
-golden=$scratch/golden.output
-LC_ALL=C sed "s/@QUILLORA_VERSION@/$version/" "$source_dir/tests/golden/one-rocket.output" >"$golden"
+# The session the README shows (tests/golden): the same bytes in every
+# release, whatever its number.
+golden=$source_dir/tests/golden/one-rocket.output
 # A check this machine lacks the tool for is passed over, saying so; where
 # every test must run (QUILLORA_ALL_TESTS=ON, as in CI), that fails instead.
 lacking() {
@@ -87,14 +86,15 @@ check_windows_resources() {
   wrestool -x --raw -t 16 "$program" >"$scratch/version.res" 2>/dev/null || true
   [[ -s $scratch/version.res ]] || fail "$(basename "$program") has no version information"
   # Read as Windows reads it: the strings of the table the Translation entry
-  # names, and the numbers of the release src/version.h names: its major
-  # and minor, its letter's place in the alphabet (0.2b is 0.2.2.0), 0.
+  # names, and the numbers of the release doc/changelog names first: its
+  # major and minor, its letter's place in the alphabet, its -N or 0 (0.2b
+  # is 0.2.2.0, 0.2b-1 is 0.2.2.1).
   local released numbers letter=0
-  released=$(sed -n 's/^#define QUILLORA_VERSION "\(.*\)"$/\1/p' "$source_dir/src/version.h")
-  [[ $released == "$version" ]] || fail "testing $version, but src/version.h says $released"
-  [[ $released =~ ^([0-9]+)\.([0-9]+)([a-z]?)$ ]] || fail "src/version.h names $released, which breaks the rule of releases"
+  released=$(sed -n '1s/^quillora (\([^)]*\)) .*/\1/p' "$source_dir/doc/changelog")
+  [[ $released == "$version" ]] || fail "testing $version, but doc/changelog's newest release is $released"
+  [[ $released =~ ^([0-9]+)\.([0-9]+)([a-z]?)(-([0-9]+))?$ ]] || fail "doc/changelog names $released, which breaks the rule of releases"
   [[ -z ${BASH_REMATCH[3]} ]] || letter=$(($(printf '%d' "'${BASH_REMATCH[3]}") - 96))
-  numbers=${BASH_REMATCH[1]}.${BASH_REMATCH[2]}.$letter.0
+  numbers=${BASH_REMATCH[1]}.${BASH_REMATCH[2]}.$letter.${BASH_REMATCH[5]:-0}
   python3 "$source_dir/tests/packaging/windows_version.py" "$scratch/version.res" "$version" "$numbers" \
     "ProductName=$product" "CompanyName=The Quillora developers" \
     "LegalCopyright=$(grep -m 1 '^Copyright ' "$source_dir/LICENSE")" >/dev/null ||

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "dialogue_text.h"
-#include "version.h"
 
 using namespace text;
 
@@ -24,18 +23,9 @@ std::string xForm(const char* pounds, const char* diameter) {
 const std::string kXForm7 = xForm("0.44", "22.95");
 const std::string kXFormLargest = xForm("134217727.94", "402013.00");
 
-// A golden file as the build's version has it: the files name the version
-// as @QUILLORA_VERSION@, so that a release changes it in one place.
 std::string readGolden(const char* name) {
   std::ifstream file(std::string(QUILLORA_GOLDEN_DIR) + "/" + name, std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(file),
-                   std::istreambuf_iterator<char>()};
-  const std::string placeholder = "@QUILLORA_VERSION@";
-  for (auto at = text.find(placeholder); at != std::string::npos;
-       at = text.find(placeholder, at)) {
-    text.replace(at, placeholder.size(), QUILLORA_VERSION);
-  }
-  return text;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // The session the README shows, kept as a pair of files that the package and

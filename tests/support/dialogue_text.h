@@ -1,19 +1,17 @@
 // The program's texts as a user sees them, spelled out independently of the
-// sources so that a changed byte in either place fails a test. Only the
-// version comes from the sources (src/version.h), so that a release changes
-// it in one place.
+// sources so that a changed byte in either place fails a test. The banner's
+// version is the program's, not the release's number: a release that changes
+// no byte of the dialogue leaves it as it is.
 
 #ifndef QUILLORA_TESTS_DIALOGUE_TEXT_H_
 #define QUILLORA_TESTS_DIALOGUE_TEXT_H_
 
 #include <string>
 
-#include "version.h"
-
 namespace text {
 
 inline const std::string kBanner =
-    "Quillora\xAA Brellisto v" QUILLORA_VERSION " by the backyard rocketry workbench\n\n";
+    "Quillora\xAA Brellisto v0.2b by the backyard rocketry workbench\n\n";
 inline const std::string kForm = "\nDo you want an X-form or circular 'chute?";
 inline const std::string kXC = "(x/c) -> ";
 inline const std::string kDrogue = "\nWill your rocket use a drogue 'chute? ";

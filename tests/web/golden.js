@@ -8,15 +8,8 @@ const fs = require('fs');
 const path = require('path');
 
 const folder = path.join(__dirname, '..', 'golden');
-// The files name the version as @QUILLORA_VERSION@: a release changes it in
-// src/version.h alone.
-const version = fs
-  .readFileSync(path.join(__dirname, '..', '..', 'src', 'version.h'), 'latin1')
-  .match(/^#define QUILLORA_VERSION "([^"]+)"/m)[1];
 const input = fs.readFileSync(path.join(folder, 'one-rocket.input'), 'latin1');
-const output = new TextDecoder('macintosh')
-  .decode(fs.readFileSync(path.join(folder, 'one-rocket.output')))
-  .replace('@QUILLORA_VERSION@', version);
+const output = new TextDecoder('macintosh').decode(fs.readFileSync(path.join(folder, 'one-rocket.output')));
 
 const answers = input.split('\n').slice(0, -1);
 const afterPrompts = output.replace(/\x07/g, '').split('-> ');
@@ -25,4 +18,7 @@ const screen = afterPrompts
   .map((text, i) => (i < answers.length ? `${text}-> ${answers[i]}\n` : text))
   .join('');
 
-module.exports = { answers, screen };
+// The banner's first line, as the program writes it: the dialogue's own text.
+const banner = screen.slice(0, screen.indexOf('\n'));
+
+module.exports = { answers, banner, screen };

@@ -13,7 +13,7 @@ foreach(engine IN LISTS QUILLORA_ENGINES)
   add_test(NAME web_page_${engine}
            COMMAND ${QUILLORA_ENGINE_LAUNCHER_${engine}} ${NODE_EXECUTABLE}
                    ${CMAKE_CURRENT_LIST_DIR}/page-test.js ${PROJECT_BINARY_DIR}/quillora.html
-                   ${QUILLORA_VERSION} ${QUILLORA_ENGINE_ARGS_${engine}} --breaks)
+                   ${QUILLORA_ENGINE_ARGS_${engine}} --breaks)
   # Bounds for a loaded machine with two cores: a passing run takes a
   # quarter of them there.
   set_tests_properties(web_page_${engine} PROPERTIES

@@ -7,7 +7,7 @@
 // page/helpers.js; this file runs them. Each scenario also names a deliberate break
 // of the page; with --breaks, each break is built into a copy of the page and
 // the scenario must then fail, which shows that it tests what it says.
-// Usage: node page-test.js PAGE VERSION ENGINE BINARY [BROWSER] [--breaks]
+// Usage: node page-test.js PAGE ENGINE BINARY [BROWSER] [--breaks]
 //        node page-test.js --list   (each scenario's name, sizes and engines)
 //   ENGINE is chromium or firefox (BINARY: the browser), or webkit (BINARY:
 //   WebKitWebDriver, BROWSER: WebKitGTK's MiniBrowser).
@@ -25,8 +25,8 @@ const { settings } = require('./page/helpers');
 
 const args = process.argv.slice(2);
 const checkBreaks = args.includes('--breaks');
-const [pagePath, version, engine, binary, browserBinary] = args.filter((a) => a !== '--breaks');
-Object.assign(settings, { engine, version });
+const [pagePath, engine, binary, browserBinary] = args.filter((a) => a !== '--breaks');
+Object.assign(settings, { engine });
 const screenshots = process.env.QUILLORA_SCREENSHOTS;
 // QUILLORA_SCENARIO=<words>[|<words>...]: only the scenarios whose names
 // include them.

@@ -50,8 +50,8 @@ const selectInAnswer = (page, start, end = start) =>
 // as soon as what it waits for is there, so a passing run costs no more for
 // it; the bound is for a machine with two cores and another build beside
 // the browser. A page broken on purpose is expected to fail, so it gets less.
-// The harness sets it, with the engine and the version the page names.
-const settings = { engine: null, version: null, patience: 120000 };
+// The harness sets it, with the engine.
+const settings = { engine: null, patience: 120000 };
 
 // Waits until the screen's text includes test (a string) or passes it (a
 // function), and returns that text.

@@ -7,7 +7,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { prompts, screenText, freshRun, rocket, contrast, settings } = require('./helpers');
+const golden = require('../golden');
+const { prompts, screenText, freshRun, rocket, contrast } = require('./helpers');
 
 module.exports = [
   {
@@ -43,7 +44,7 @@ module.exports = [
         assert.ok(pages > 1, `the session fits on ${pages} page: make it longer`);
         const flat = printed.replace(/\s+/g, ' ');
         for (const line of [
-          `Quillora\u2122 Brellisto v${settings.version}`,
+          golden.banner.slice(0, golden.banner.indexOf(' by ')),
           "Do you want an X-form or circular 'chute?",
           ...results,
           'Thanks for using Quillora',

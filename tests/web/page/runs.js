@@ -25,7 +25,7 @@ module.exports = [
     name: 'a whole session; one Enter at the pause starts the next run',
     async run(page) {
       let shown = await waitFor(page, prompts.kind);
-      assert.ok(shown.startsWith(`Quillora\u2122 Brellisto v${settings.version} `), `the banner:\n${shown}`);
+      assert.ok(shown.startsWith(`${golden.banner}\n`), `the banner:\n${shown}`);
       // The session the README shows, screen and all, as a terminal shows it.
       for (const [asked, line] of golden.answers.entries()) {
         const promptShown = (s) => s.endsWith('-> ') && s.split('-> ').length === asked + 2;
