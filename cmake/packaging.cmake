@@ -64,7 +64,7 @@ if(WIN32)
   # What a signature's details name: the program, and its page.
   set(CPACK_QUILLORA_SIGNING_DIR ${CMAKE_CURRENT_LIST_DIR}/signing)
   set(CPACK_QUILLORA_SIGNED_NAME Quillora)
-  set(CPACK_QUILLORA_HOMEPAGE https://quillora.invalid/)
+  set(CPACK_QUILLORA_HOMEPAGE ${QUILLORA_ADDRESS})
   # The numbers are made again as cpack runs, from the version it packs.
   set(CPACK_QUILLORA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
   set(CPACK_QUILLORA_COPYRIGHT "${QUILLORA_COPYRIGHT}")
@@ -82,6 +82,7 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUILLORA_ADDRESS})
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # CPack puts the summary on the Description line and indents this below it.
   set(CPACK_PACKAGE_DESCRIPTION

@@ -34,6 +34,8 @@ mode=$1 build=$2 version=$3
 shift 3
 launcher=("$@")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# The project's address, as the installer's links and signatures name it.
+address=$(cmake -P "$source_dir/cmake/address.cmake" | head -n 1)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -464,7 +466,7 @@ case $mode in
       ((entries == 0)) || fail "an Apps entry in $other too"
       entry=$(wine reg query "$hive\\$uninstall_key\\Quillora" 2>/dev/null | tr -d '\r')
       for value in "DisplayName.*Quillora\$" "DisplayVersion.* $version\$" "Publisher.*The Quillora developers" \
-        "InstallLocation.*REG_SZ *${dir//\\/\\\\}\$" "HelpLink.*https://quillora.invalid/" \
+        "InstallLocation.*REG_SZ *${dir//\\/\\\\}\$" "HelpLink.*$address\$" \
         "EstimatedSize.*REG_DWORD *0x[0-9a-f]*[1-9a-f]"; do
         grep -qi "$value" <<<"$entry" || fail "the Apps entry lacks $value: $entry"
       done

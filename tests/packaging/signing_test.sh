@@ -19,6 +19,8 @@
 set -euo pipefail
 mode=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# The project's address, as the installer's links and signatures name it.
+address=$(cmake -P "$source_dir/cmake/address.cmake" | head -n 1)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -34,7 +36,7 @@ verifies() {
   found=$(osslsigncode verify -CAfile "$cert" -in "$1" 2>&1) || return 1
   grep -q 'Signature verification: ok' <<<"$found" &&
     grep -q 'Text description: Quillora' <<<"$found" &&
-    grep -q 'URL description: https://quillora.invalid/' <<<"$found"
+    grep -qxF "URL description: $address" <<<"$found"
 }
 signed() { osslsigncode extract-signature -in "$1" -out "$scratch/signature" >/dev/null 2>&1; }
 # A copy of the file with one byte changed, half way in.
