@@ -42,6 +42,24 @@ set(git_checkout FALSE)
 if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   set(git_checkout TRUE)
 endif()
+# The downloads are made once per commit: each stamp says it is made, and
+# depends on nothing the build can see. So a tree built from another commit
+# (before a pull, or a new tag) starts again from nothing rather than hand
+# out the other commit's downloads.
+if(git_checkout)
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse HEAD
+                  OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(built_from ${PROJECT_BINARY_DIR}/work/built-from)
+  set(was "")
+  if(EXISTS ${built_from})
+    file(READ ${built_from} was)
+  endif()
+  if(NOT was STREQUAL commit)
+    file(GLOB stale ${PROJECT_BINARY_DIR}/work/*.done)
+    file(REMOVE ${stale} ${PROJECT_BINARY_DIR}/SHA256SUMS ${PROJECT_BINARY_DIR}/SHA256SUMS.asc)
+    file(WRITE ${built_from} "${commit}")
+  endif()
+endif()
 if(git_checkout)
   add_custom_command(
     OUTPUT work/source.done
