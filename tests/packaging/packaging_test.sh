@@ -35,7 +35,7 @@ shift 3
 launcher=("$@")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 # The project's address, as the installer's links and signatures name it.
-address=$(cmake -P "$source_dir/cmake/address.cmake" | head -n 1)
+address=$(cmake -P "$source_dir/cmake/address.cmake" | sed -n 1p)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

@@ -20,7 +20,7 @@ set -euo pipefail
 mode=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 # The project's address, as the installer's links and signatures name it.
-address=$(cmake -P "$source_dir/cmake/address.cmake" | head -n 1)
+address=$(cmake -P "$source_dir/cmake/address.cmake" | sed -n 1p)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
