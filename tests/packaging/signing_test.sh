@@ -36,7 +36,7 @@ verifies() {
   found=$(osslsigncode verify -CAfile "$cert" -in "$1" 2>&1) || return 1
   grep -q 'Signature verification: ok' <<<"$found" &&
     grep -q 'Text description: Quillora' <<<"$found" &&
-    grep -qxF "URL description: $address" <<<"$found"
+    awk -v want="URL description: $address" '{ sub(/^[ \t]+/, ""); sub(/[ \r]+$/, "") } $0 == want { found = 1 } END { exit !found }' <<<"$found"
 }
 signed() { osslsigncode extract-signature -in "$1" -out "$scratch/signature" >/dev/null 2>&1; }
 # A copy of the file with one byte changed, half way in.
