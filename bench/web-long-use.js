@@ -2,14 +2,18 @@
 // each browser engine: 700 rockets pasted into one run, 50 at a time, each
 // paste timed from its insertion to the frame after the program has read it
 // all; and a keystroke (a character typed into the answer and the screen laid
-// out) at the start and after 350 rockets. Times in ms, by the page's clock.
-// Usage: node web-long-use.js PAGE ENGINE=BINARY[,BROWSER]...
+// out) at the start, after 350 rockets, and after 700 (the scrollback full).
+// Times in ms, by the page's clock.
+// Usage: [QUILLORA_CPU_SLOWDOWN=FACTOR] node web-long-use.js PAGE ENGINE=BINARY[,BROWSER]...
+//   QUILLORA_CPU_SLOWDOWN slows Chromium's processor that many times (4: a
+//   slow phone); the other engines run at full speed.
 'use strict';
 const drivers = require('../tests/web/page-drivers');
 const { startWatchedRun } = require('../tests/web/watched-run');
 const { pollUntil } = require('../tests/web/poll');
 
 const [pagePath, ...engines] = process.argv.slice(2);
+const slowdown = Number(process.env.QUILLORA_CPU_SLOWDOWN || 1);
 
 const keystroke = (page) =>
   page.evaluate(() => {
@@ -53,13 +57,17 @@ async function paste(page, rockets) {
 }
 
 async function main() {
-  console.log('engine     keystroke: start  after 350   pasted rocket, 50 at a time');
+  console.log('engine     keystroke: start  after 350  after 700   pasted rocket, 50 at a time');
   for (const named of engines) {
     const [engine, binaries] = named.split('=');
     const [binary, browserBinary] = binaries.split(',');
     const browser = await drivers.launch(engine, binary, browserBinary);
     try {
-      const page = await browser.open(`file://${pagePath}`, { width: 1280, height: 800 }, { watch: false });
+      const page = await browser.open(
+        `file://${pagePath}`,
+        { width: 1280, height: 800 },
+        { watch: false, slowdown },
+      );
       await pollUntil(() => page.evaluate(() => typeof createQuillora === 'function'), { timeout: 20000 });
       await startWatchedRun(page);
       await pollUntil(() => page.evaluate(() => window.runs === 1 && window.waiting), { timeout: 20000 });
@@ -70,8 +78,10 @@ async function main() {
         costs.push(await paste(page, 50));
         if (rockets === 350) later = await keystroke(page);
       }
+      const full = await keystroke(page);
       console.log(
-        `${engine.padEnd(10)} ${first.toFixed(2).padStart(16)} ${later.toFixed(2).padStart(10)}   ` +
+        `${engine.padEnd(10)} ${first.toFixed(2).padStart(16)} ${later.toFixed(2).padStart(10)} ` +
+          `${full.toFixed(2).padStart(10)}   ` +
           costs.map((cost) => cost.toFixed(2)).join(' '),
       );
     } finally {

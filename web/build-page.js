@@ -13,7 +13,7 @@ const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { sealPage } = require('./content-policy');
-const { bundleEarly, bundlePage, inlined } = require('./bundle');
+const { bundlePage, entries, inlined } = require('./bundle');
 
 const [webDir, moduleJs, moduleWasm, nodeCommand, output] = process.argv.slice(2);
 const read = (file) => fs.readFileSync(file, 'utf8');
@@ -28,18 +28,18 @@ if (prompt < 0) throw new Error(`the program asks nothing: ${JSON.stringify(writ
 const html = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 
 async function main() {
-  const { script: pageScript, inputs } = await bundlePage();
-  const early = await bundleEarly();
-  const kept = await bundlePage([], 'kept-screen.js');
   const parts = {
     '/*FIRST_SCREEN*/': html(written.slice(0, prompt + 3)),
     '/*PAGE_CSS*/': read(path.join(webDir, 'page.css')),
     '/*MODULE_WASM*/': fs.readFileSync(moduleWasm).toString('base64'),
     '/*MODULE_JS*/': inlined(read(moduleJs)),
-    '/*PAGE_JS*/': inlined(pageScript),
-    '/*EARLY_JS*/': inlined(early.script),
-    '/*KEPT_JS*/': inlined(kept.script),
   };
+  const inputs = new Set();
+  for (const { marker, entry } of entries) {
+    const bundled = await bundlePage([], entry);
+    parts[marker] = inlined(bundled.script);
+    for (const input of bundled.inputs) inputs.add(input);
+  }
   let page = read(path.join(webDir, 'page.html'));
   for (const [marker, text] of Object.entries(parts)) {
     page = page.split(marker).join(text); // split/join: no $ patterns as in replace()
@@ -47,10 +47,7 @@ async function main() {
   page = sealPage(page);
   fs.writeFileSync(output, page);
   const escapeMake = (file) => file.replace(/([ #$])/g, '\\$1');
-  fs.writeFileSync(
-    `${output}.d`,
-    `${escapeMake(output)}: ${[...inputs, ...early.inputs, ...kept.inputs].map(escapeMake).join(' ')}\n`,
-  );
+  fs.writeFileSync(`${output}.d`, `${escapeMake(output)}: ${[...inputs].map(escapeMake).join(' ')}\n`);
   console.log(`${output}: ${fs.statSync(output).size} bytes`);
 }
 

@@ -1,9 +1,10 @@
-// The page's script: page/page.js and every module it imports, bundled by
-// esbuild (pinned in package-lock.json) into one script that runs inside a
-// function of its own, so nothing is global and the content policy names one
-// hash. The modules are named relative to page/, so the bytes do not depend
-// on where the checkout is. build-page.js puts the script into the page; the
-// tests bundle it again with a plugin of their own (a break on purpose).
+// The page's scripts: each entry module of page/ and every module it imports,
+// bundled by esbuild (pinned in package-lock.json) into one script that runs
+// inside a function of its own, so nothing is global and the content policy
+// names one hash for each. The modules are named relative to page/, so the
+// bytes do not depend on where the checkout is. build-page.js puts the
+// scripts into the page; the tests bundle them again with a plugin of their
+// own (a break on purpose).
 'use strict';
 const path = require('path');
 const esbuild = require('esbuild');
@@ -33,12 +34,17 @@ async function bundlePage(plugins = [], entry = 'page.js') {
   return { script: result.outputFiles[0].text, inputs, metafile: result.metafile };
 }
 
-// The small script that stands before the screen (page/early.js), bundled
-// the same way.
-const bundleEarly = () => bundlePage([], 'early.js');
+// The page's scripts, each bundled from its entry module with what it
+// imports, and the marker in page.html that each stands at: the small script
+// before the screen, the one right after it, and the page's own.
+const entries = [
+  { marker: '/*EARLY_JS*/', entry: 'early.js' },
+  { marker: '/*KEPT_JS*/', entry: 'kept-screen.js' },
+  { marker: '/*PAGE_JS*/', entry: 'page.js' },
+];
 
 // Text as it can stand inside a <script> element: nothing in it ends the
 // element.
 const inlined = (text) => text.replace(/<\/script/gi, '<\\/script');
 
-module.exports = { bundleEarly, bundlePage, inlined, pageDir };
+module.exports = { bundlePage, entries, inlined, pageDir };

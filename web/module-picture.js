@@ -1,14 +1,22 @@
 // A picture of the page's modules, drawn from their imports: which module uses
-// which, as a Mermaid graph (GitHub and most Markdown viewers draw it).
+// which, for each of the page's scripts, as a Mermaid graph (GitHub and most
+// Markdown viewers draw it).
 // doc/page.md holds it between its markers; with --check DOC, says whether
 // the picture there is this one. Usage: node module-picture.js [--check DOC]
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { bundlePage } = require('./bundle');
+const { bundlePage, entries } = require('./bundle');
+
+// Every module of every script of the page, with its imports.
+async function allModules() {
+  const inputs = {};
+  for (const { entry } of entries) Object.assign(inputs, (await bundlePage([], entry)).metafile.inputs);
+  return { inputs };
+}
 
 async function picture() {
-  const { metafile } = await bundlePage();
+  const metafile = await allModules();
   const lines = ['```mermaid', 'graph TD'];
   // A node's id has no hyphen, which Mermaid would read as an edge.
   const node = (file) => `${path.basename(file, '.js').replace(/-/g, '_')}["${path.basename(file)}"]`;

@@ -10,6 +10,8 @@
 //   written, and whatever its functions call their own variables.
 // - { module: 'page.js', add: 'code' }: code at the end of a module. In the
 //   entry module, page.js, it runs after all of the page's start-up.
+// A change to a module goes into every script of the page that bundles it
+// (the small scripts around the screen share some with the page's own).
 // - { replace: 'name', by: '...' } with no module: the same, in a plain
 //   script given as text (the app's worker).
 // - [from, to]: text to replace in the page's markup and styles, never in its
@@ -25,7 +27,7 @@ const fs = require('fs');
 const path = require('path');
 const acorn = require('acorn');
 const { resealPage } = require('../../web/content-policy');
-const { bundlePage, inlined, pageDir } = require('../../web/bundle');
+const { bundlePage, entries, inlined, pageDir } = require('../../web/bundle');
 
 const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 const word = /[\w$]/;
@@ -129,48 +131,67 @@ function breakText(text, changes, where) {
   return broken;
 }
 
-// The page's script as bundled from web/page/, once a run: the modules do
+// The page's scripts as bundled from web/page/, once a run: the modules do
 // not change while a test runs.
 let unbroken = null;
-const unbrokenScript = () => (unbroken ??= bundlePage().then(({ script }) => script));
+const unbrokenScripts = () =>
+  (unbroken ??= Promise.all(entries.map(({ entry }) => bundlePage([], entry).then(({ script }) => script))));
 
-// The page's script, as bundled now from web/page/, and the page split around
-// it (two parts), or fails if the page holds no such script.
-async function splitAtScript(html) {
-  const script = await unbrokenScript();
-  const parts = html.split(inlined(script));
-  assert.strictEqual(parts.length, 2, 'the page holds no script bundled from web/page/ as it is now');
-  return { script, parts };
+// The page split around its scripts (one part more than there are), with
+// the scripts as bundled now from web/page/, or fails if the page does not
+// hold each once.
+async function splitAtScripts(html) {
+  const scripts = await unbrokenScripts();
+  let parts = [html];
+  for (const [i, script] of scripts.entries()) {
+    const last = parts.pop().split(inlined(script));
+    assert.strictEqual(
+      last.length,
+      2,
+      `the page holds no script bundled from web/page/${entries[i].entry} as it is now, after the one before`,
+    );
+    parts = [...parts, ...last];
+  }
+  return { scripts, parts };
 }
+const joinScripts = (parts, scripts) =>
+  parts.slice(1).reduce((html, part, i) => html + inlined(scripts[i]) + part, parts[0]);
 
-// The page with its script changed by edit (text to text) and its policy
-// left as it was: the script no longer has the hash the policy names.
+// The page with its own script changed by edit (text to text) and its
+// policy left as it was: the script no longer has the hash the policy names.
 async function withScriptChanged(html, edit) {
-  const { script, parts } = await splitAtScript(html);
-  return parts.join(inlined(edit(script)));
+  const { scripts, parts } = await splitAtScripts(html);
+  const page = entries.findIndex(({ entry }) => entry === 'page.js');
+  return joinScripts(
+    parts,
+    scripts.map((script, i) => (i === page ? edit(script) : script)),
+  );
 }
 
 // The page broken on purpose, with its policy naming its scripts as they now
-// are: they run, and the break is what is tested. Resolves to its text.
+// are: they run, and the break is what is tested. A change to a module
+// breaks every script that bundles it. Resolves to its text.
 async function breakPage(html, changes) {
-  const { script, parts } = await splitAtScript(html);
+  const { scripts, parts } = await splitAtScripts(html);
   const byModule = new Map();
   for (const change of changes.filter((each) => each.module)) {
     byModule.set(change.module, [...(byModule.get(change.module) || []), change]);
   }
-  let brokenScript = script;
+  let brokenScripts = scripts;
   if (byModule.size) {
     const loaded = new Set();
-    brokenScript = (await bundlePage([changesPlugin(byModule, loaded)])).script;
+    brokenScripts = await Promise.all(
+      entries.map(async ({ entry }) => (await bundlePage([changesPlugin(byModule, loaded)], entry)).script),
+    );
     for (const module of byModule.keys())
-      assert.ok(loaded.has(module), `the page's script has no module ${module}`);
+      assert.ok(loaded.has(module), `no script of the page bundles a module ${module}`);
   }
-  // Markup and styles only: the script is left out while they change.
-  const marker = '\u0000the page script\u0000';
+  // Markup and styles only: the scripts are left out while they change.
+  const marker = '\u0000a script of the page\u0000';
   let rest = parts.join(marker);
   for (const change of changes.filter(Array.isArray))
     rest = replaceText(rest, change, "the page's markup and styles");
-  return resealPage(rest.split(marker).join(inlined(brokenScript)));
+  return resealPage(joinScripts(rest.split(marker), brokenScripts));
 }
 
 // For each break [name, changes, engines] that applies to engine:

@@ -119,7 +119,7 @@ async function main() {
   assert.ok(/<noscript>[^<]*<p[^>]*>[^<]*cannot start/.test(html), 'no <noscript> message');
   // What the page shows before the program runs is what the program shows
   // first: its screen up to the first prompt, as on a terminal.
-  const firstScreen = html.match(/<span id="output"><span>([^<]*)<\/span>/);
+  const firstScreen = html.match(/<span id="output"><span hidden>([^<]*)<\/span>/);
   const unescape = (text) => text.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
   assert.ok(firstScreen, 'the page has no first screen written in');
   assert.strictEqual(

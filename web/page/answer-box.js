@@ -55,4 +55,7 @@ export function showEarly(text) {
 
 // What was typed before the page's script came: the lines typed ahead, and
 // what the browser put into the box.
-export const typedBeforeScript = () => (linesAhead(answer, false)?.textContent ?? '') + readAnswer();
+export const typedBeforeScript = () => ({
+  ahead: linesAhead(answer, false)?.textContent ?? '',
+  answer: readAnswer(),
+});

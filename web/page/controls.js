@@ -1,16 +1,11 @@
 // The controls for what the screen holds: Save (a text file), Copy (the
 // clipboard), Share (the phone's share sheet, shown only where the browser
-// has one) and Clear (after a question). Each says what it did once, in a
-// status that screen readers hear. text() gives the screen as a file's text
+// has one) and Clear (after a question). Each says what it did once, in the
+// page's notes (notes.js), which screen readers hear. text() gives the screen as a file's text
 // (core/saved-text.js); clear() forgets what is kept and starts afresh.
 import { savedName } from './core/saved-text.js';
-import { controls, status } from './elements.js';
-
-// Said once: the status's text replaced by a new node, which a screen reader
-// announces even when the words are the same as the last time.
-function tell(message) {
-  status.replaceChildren(document.createTextNode(message));
-}
+import { controls } from './elements.js';
+import { tell } from './notes.js';
 
 function save(text) {
   const name = savedName(new Date());

@@ -1,33 +1,42 @@
 // The page may arrive slowly, a part at a time, and the person at it does not
 // wait: they tap the screen (on a phone, that is how the keyboard opens) and
-// type. Until the page's script has come, a tap anywhere but on the answer
-// box would take the keyboard from it, and what is typed next would be lost.
-// This small script stands before the screen: after such a tap, and for a key
-// typed while nothing has the keyboard, it gives the box the keyboard back,
-// with the caret at the end of what is typed. And Enter moves the line typed
-// into the lines typed ahead, shown before the box (the box itself never
-// holds a line break: a browser that puts one at its end adds one more of
-// its own to hold the caret, and the two cannot then be told apart). The
-// browser edits the box as usual until the page's script takes over (it
-// tells by 'quillora-ready'), and takes the lines and the box as typed.
+// type. Until the page's script has come, a tap on the screen would take the
+// keyboard from the answer box, and what is typed next would be lost.
+// This small script stands before the screen: after a tap on the screen that
+// selects nothing, and for a key that types into the answer while nothing
+// else has the keyboard (text selected by a double tap or a long press
+// included), it gives the box the keyboard back, with the caret at the end
+// of what is typed. Taps elsewhere (the controls below the screen, a dialog)
+// keep their focus. And Enter moves the line typed into the lines typed
+// ahead, shown before the box (the box itself never holds a line break: a
+// browser that puts one at its end adds one more of its own to hold the
+// caret, and the two cannot then be told apart). The browser edits the box
+// as usual until the page's script takes over (it tells by
+// 'quillora-ready'), and takes the lines and the box as typed.
+import { answerKey, typesIntoAnswer } from './core/keys.js';
+import { hasLineBreak, linesOf } from './core/lines.js';
 import { linesAhead } from './lines-ahead.js';
 
 const box = () => document.getElementById('answer');
 
 function toAnswer() {
   const answer = box();
-  if (!answer || document.activeElement === answer || !getSelection().isCollapsed) return;
+  if (!answer || document.activeElement === answer) return;
   answer.focus();
   getSelection().selectAllChildren(answer);
   getSelection().collapseToEnd();
 }
 
+function tapped(event) {
+  const screen = document.getElementById('screen');
+  if (screen && screen.contains(event.target) && getSelection().isCollapsed) toAnswer();
+}
+
 function keyed(event) {
   const focused = document.activeElement;
-  if (!focused || focused === document.body) toAnswer();
+  if ((!focused || focused === document.body) && typesIntoAnswer(event)) toAnswer();
   const answer = box();
-  const plain = !event.ctrlKey && !event.altKey && !event.metaKey && !event.isComposing;
-  if (event.key !== 'Enter' || !plain || !answer || document.activeElement !== answer) return;
+  if (!answer || document.activeElement !== answer || answerKey(event, true) !== 'enter') return;
   event.preventDefault();
   linesAhead(answer).textContent += `${answer.textContent}\n`;
   answer.textContent = '';
@@ -38,9 +47,9 @@ function keyed(event) {
 function pasted(event) {
   const answer = box();
   const text = event.clipboardData && event.clipboardData.getData('text/plain');
-  if (!answer || event.target !== answer || !text || !/[\r\n]/.test(text)) return;
+  if (!answer || event.target !== answer || !text || !hasLineBreak(text)) return;
   event.preventDefault();
-  const lines = `${answer.textContent}${text}`.split(/\r\n|\r|\n/);
+  const lines = linesOf(`${answer.textContent}${text}`);
   answer.textContent = lines.pop();
   linesAhead(answer).textContent += lines.map((line) => `${line}\n`).join('');
   getSelection().selectAllChildren(answer);
@@ -48,7 +57,7 @@ function pasted(event) {
 }
 
 const listeners = [
-  ['click', toAnswer],
+  ['click', tapped],
   ['keydown', keyed],
   ['paste', pasted],
 ];

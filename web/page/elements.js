@@ -5,7 +5,7 @@ export const output = document.getElementById('output'); // what the program wro
 export const answer = document.getElementById('answer'); // what is being typed
 export const spoken = document.getElementById('spoken'); // what a screen reader says
 export const newRunButton = document.getElementById('new-run');
-export const status = document.getElementById('status'); // what a control did, said once
+export const status = document.getElementById('status'); // the page's notes, said once
 export const keptNote = document.getElementById('kept-note'); // why nothing is kept, if it is not
 export const controls = {
   save: document.getElementById('save'),

@@ -6,42 +6,69 @@
 // again) has no id yet: it starts from a copy of what the tab that wrote last
 // kept, and once that tab is known to be closed (it holds no lock), the
 // original goes, so that reopening the app day after day keeps one copy.
+// Copies that closed tabs left go as core/tab-copies.js decides.
+//
+// What is typed is kept as it is typed: the answer box's text under a key of
+// its own, small, written at once at every change; the rest (the screen, the
+// runs, the lines typed ahead) right after the change shows, or a moment
+// after the program's output, and at once when the page is hidden or left.
+import { copiesToDrop } from './core/tab-copies.js';
+
 const tabId = 'quillora-tab'; // session storage: this tab's id
 const copiedFrom = 'quillora-copied-from'; // session storage: the tab whose runs it copied
 const lastTab = 'quillora-last'; // local storage: the tab that kept its runs last
+const written = 'quillora-written'; // local storage: when each tab last kept its runs
 const keptUnder = (id) => `quillora-kept-${id}`;
+const answerUnder = (id) => `quillora-answer-${id}`;
 const lockOf = (id) => `quillora-tab-${id}`;
+const keptPrefix = keptUnder('');
+const lockPrefix = lockOf('');
+
+const writtenTimes = (local) => {
+  try {
+    const times = JSON.parse(local.getItem(written));
+    return times && typeof times === 'object' && !Array.isArray(times) ? times : {};
+  } catch (error) {
+    return {};
+  }
+};
 
 const newId = () => `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
 
-// This tab's id and what it keeps (null: nothing yet), or { refused: true }
-// where the browser gives the page no storage (turned off, or refused to a
-// page opened from disk). Called before the first paint and again by the
-// page's script; the second call finds what the first one chose.
+// This tab's id and what it keeps (stored: null for nothing yet; answer: the
+// answer as last typed, or null), or { refused: true } where the browser
+// gives the page no storage (turned off, or refused to a page opened from
+// disk). Called before the first paint and again by the page's script; the
+// second call finds what the first one chose.
 export function openKept() {
   try {
     const local = window.localStorage;
     const session = window.sessionStorage;
     let id = session.getItem(tabId);
     let stored = id && local.getItem(keptUnder(id));
-    if (id && stored !== null) return { id, stored, from: session.getItem(copiedFrom) };
+    if (id && stored !== null) {
+      return { id, stored, answer: local.getItem(answerUnder(id)), from: session.getItem(copiedFrom) };
+    }
     id = newId();
     session.setItem(tabId, id);
     const from = local.getItem(lastTab);
     stored = from && local.getItem(keptUnder(from));
-    if (!stored) return { id, stored: null, from: null };
+    if (!stored) return { id, stored: null, answer: null, from: null };
+    const answer = local.getItem(answerUnder(from));
     local.setItem(keptUnder(id), stored);
+    if (answer !== null) local.setItem(answerUnder(id), answer);
     session.setItem(copiedFrom, from);
-    return { id, stored, from };
+    return { id, stored, answer, from };
   } catch (error) {
     return { refused: true };
   }
 }
 
 // What keeps this tab's runs: soon() keeps what state() gives a moment
-// later, and at once when the page is hidden or left (a phone may discard a
-// hidden tab without another word); forget() drops them. refused() is called
-// once if the browser will not keep them.
+// later, shown() right after the page has shown the change, and both at once
+// when the page is hidden or left (a phone may discard a hidden tab without
+// another word); answer(text) keeps the answer box's text at once; forget()
+// drops them. refused() is called once if the browser will not keep them.
 export function keeper(opened, { state, refused }) {
   let { id } = opened;
   let timer = 0;
@@ -63,7 +90,9 @@ export function keeper(opened, { state, refused }) {
     if (!kept) return;
     try {
       localStorage.setItem(keptUnder(id), JSON.stringify(kept));
+      localStorage.setItem(answerUnder(id), kept.answer);
       localStorage.setItem(lastTab, id);
+      localStorage.setItem(written, JSON.stringify({ ...writtenTimes(localStorage), [id]: Date.now() }));
     } catch (error) {
       refuse(); // full, or taken away since the page opened
       return;
@@ -99,6 +128,7 @@ export function keeper(opened, { state, refused }) {
           soon();
         }
         dropClosedOriginal();
+        dropOldCopies();
         return hold(lock);
       })
       .catch(() => {});
@@ -112,6 +142,7 @@ export function keeper(opened, { state, refused }) {
         if (!lock) return;
         try {
           localStorage.removeItem(keptUnder(from));
+          localStorage.removeItem(answerUnder(from));
           sessionStorage.removeItem(copiedFrom);
         } catch (error) {
           // Nothing to drop, then.
@@ -120,9 +151,50 @@ export function keeper(opened, { state, refused }) {
       .catch(() => {});
   }
 
+  // The copies that closed tabs left, past the few most recent.
+  function dropOldCopies() {
+    navigator.locks
+      .query()
+      .then(({ held }) => {
+        const open = [id, ...held.map(({ name }) => name).filter((name) => name.startsWith(lockPrefix))].map(
+          (name) => name.replace(lockPrefix, ''),
+        );
+        const times = writtenTimes(localStorage);
+        const copies = Object.keys(localStorage)
+          .filter((key) => key.startsWith(keptPrefix))
+          .map((key) => key.slice(keptPrefix.length))
+          .map((copy) => ({ id: copy, written: Number(times[copy]) || 0 }));
+        const drop = copiesToDrop({ copies, open, last: localStorage.getItem(lastTab) });
+        if (!drop.length) return;
+        for (const copy of drop) {
+          localStorage.removeItem(keptUnder(copy));
+          localStorage.removeItem(answerUnder(copy));
+          delete times[copy];
+        }
+        localStorage.setItem(written, JSON.stringify(times));
+      })
+      .catch(() => {});
+  }
+
   function soon() {
     changed = true;
     if (!timer) timer = setTimeout(keepNow, 250);
+  }
+  // Right after the next frame: the change has shown, and typing goes on
+  // with nothing to wait for.
+  function shown() {
+    changed = true;
+    clearTimeout(timer);
+    timer = setTimeout(keepNow, 250);
+    requestAnimationFrame(() => setTimeout(keepNow));
+  }
+  function answer(text) {
+    if (opened.refused) return;
+    try {
+      localStorage.setItem(answerUnder(id), text);
+    } catch (error) {
+      refuse();
+    }
   }
   function forget() {
     clearTimeout(timer);
@@ -130,10 +202,11 @@ export function keeper(opened, { state, refused }) {
     changed = false;
     try {
       localStorage.removeItem(keptUnder(id));
+      localStorage.removeItem(answerUnder(id));
       if (localStorage.getItem(lastTab) === id) localStorage.removeItem(lastTab);
     } catch (error) {
       // Nothing was kept.
     }
   }
-  return { soon, forget };
+  return { soon, shown, answer, forget };
 }

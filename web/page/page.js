@@ -14,12 +14,14 @@
 // page's one inline script (build-page.js).
 import { giveAnswerTheKeyboard, setAnswer, showEarly, typedBeforeScript } from './answer-box.js';
 import { keptOf, readKept } from './core/kept.js';
-import { createMachine, dispatch } from './core/machine.js';
+import { dispatch } from './core/machine.js';
+import { startUp } from './core/start-up.js';
 import { savedText } from './core/saved-text.js';
 import { useControls } from './controls.js';
 import * as editing from './editing.js';
 import { answer, keptNote, newRunButton, screen } from './elements.js';
 import { keeper, openKept } from './keeping.js';
+import { loaded } from './notes.js';
 import { keepForUseOffline } from './offline.js';
 import { abandonRun, cannotStart, compileModule, give, startRun } from './run.js';
 import { nameAnswer } from './spoken.js';
@@ -36,9 +38,6 @@ import {
   toEnd,
   useScreen,
 } from './transcript.js';
-
-const machine = createMachine();
-useScreen(machine.screen);
 
 // What each of the machine's effects does to the page. domEvent: the
 // browser's event that brought them, if one did.
@@ -60,16 +59,55 @@ const effects = {
   ...Object.fromEntries(screenOps.map((type) => [type, applyOp])),
 };
 
+// The effects that change nothing a reload would show.
+const unkept = new Set([
+  'answer',
+  'prevent',
+  'focus',
+  'bell',
+  'toEnd',
+  'frame',
+  'cancelFrame',
+  'endOfTask',
+  'say',
+  'name',
+]);
+const fromProgram = new Set(['read', 'write', 'pause', 'exit']);
+
 function send(event, domEvent) {
   const list = dispatch(machine, event);
+  // Ready: the program asks, or has come with no run to start (the kept
+  // run had ended), or cannot start.
+  if (
+    ['read', 'failed'].includes(event.type) ||
+    (event.type === 'programLoaded' && machine.life !== 'running')
+  )
+    loaded();
   for (const effect of list) effects[effect.type](effect, domEvent);
-  if (list.length) keeping.soon();
+  // What the person did is kept as soon as it shows; the program's output a
+  // moment later (a run brought back writes it again).
+  if (list.some((effect) => effect.type === 'answer')) keeping.answer(machine.answer);
+  if (!fromProgram.has(event.type) && list.some((effect) => !unkept.has(effect.type))) keeping.shown();
+  else if (list.length) keeping.soon();
 }
 
 // What this tab keeps on the device (keeping.js), as the small script after
 // the screen found it and showed it.
 const opened = openKept();
-const found = opened.refused ? { kept: null } : readKept(opened.stored);
+const found = opened.refused ? { kept: null } : readKept(opened.stored, opened.answer);
+
+// The page is ready as soon as it shows: the answer box has the keyboard
+// from the first paint (its autofocus), and the small script before the
+// screen (early.js) gives it the keyboard again after a tap, until this one
+// takes over. Kept runs take the first screen's place; what was typed until
+// now (the lines it moved ahead of the box, and what the browser put into
+// the box) is taken as typed. The program starts once the module is there.
+const { machine, effects: shownAtStart } = startUp({
+  kept: found.kept,
+  firstScreen: found.kept ? '' : adoptFirstScreen(),
+  typed: typedBeforeScript(),
+});
+useScreen(machine.screen);
 function note(text) {
   keptNote.textContent = text;
   keptNote.hidden = false;
@@ -130,22 +168,13 @@ function keepLatestLineInView() {
 }
 if (window.visualViewport) visualViewport.addEventListener('resize', keepLatestLineInView);
 
-// The page is ready as soon as it shows: the answer box has the keyboard
-// from the first paint (its autofocus), and the small script before the
-// screen (early.js) gives it the keyboard again after a tap, until this one
-// takes over. What was typed until now (the lines it moved ahead of the box,
-// and what the browser put into the box) is taken as typed; the program
-// starts once the module is there.
-// Kept runs take the first screen's place: what was typed before now
-// (over the kept answer and lines typed ahead, which the small script after
-// the screen put back) is taken as typed into them.
-const typed = typedBeforeScript();
-if (found.kept) send({ type: 'restore', kept: { ...found.kept, early: [], answer: '' } });
-else adoptFirstScreen();
+for (const effect of shownAtStart) effects[effect.type](effect);
+if (shownAtStart.length) keeping.soon();
 nameAnswer(prompted());
-send({ type: 'script', raw: typed });
 useControls({ text: () => savedText(machine.screen), clear: () => send({ type: 'clear' }) });
-answer.focus();
+// The box keeps the keyboard, unless a control or a dialog took it while
+// the page loaded.
+if (!document.activeElement || document.activeElement === document.body) answer.focus();
 setAnswer(machine.answer);
 document.dispatchEvent(new Event('quillora-ready'));
 function start() {

@@ -3,6 +3,7 @@
 import { scrollToShow } from './core/following.js';
 import * as model from './core/screen.js';
 import { output, screen } from './elements.js';
+import { runMark } from './run-mark.js';
 import { nameAnswer, say } from './spoken.js';
 
 // The model the machine keeps (page.js gives it before anything is shown),
@@ -17,11 +18,14 @@ let open = null; // the block being filled: inline, right before the answer
 const sealed = []; // the sealed blocks and marks, oldest first
 let watched = null; // the newest of them, whose height may yet change
 
-// The first screen written into the page, if it is there, as the open block.
+// The first screen written into the page, as the open block: its text, for
+// the model (or '' where it is not there). It shows, if the small script
+// after the screen has not shown it already.
 export function adoptFirstScreen() {
-  if (!output.firstElementChild) return;
+  if (!output.firstElementChild) return '';
   open = output.firstElementChild;
-  model.adoptFirstScreen(transcript, open.textContent);
+  open.hidden = false;
+  return open.textContent;
 }
 
 export const prompted = () => model.prompted(transcript);
@@ -95,10 +99,7 @@ const ops = {
     open = null;
   },
   mark: ({ run }) => {
-    const mark = document.createElement('span');
-    mark.className = 'run-start';
-    mark.setAttribute('role', 'separator');
-    mark.setAttribute('aria-label', `Run ${run}`);
+    const mark = runMark(run);
     output.append(mark);
     sealed.push(mark);
   },

@@ -9,6 +9,54 @@ const path = require('path');
 const golden = require('../golden');
 const { pollUntil } = require('../poll');
 const { forgetKept } = require('../kept-storage');
+const { fileURLToPath } = require('url');
+const { closeCases, describeClose, holdingServer, stalls } = require('../load-cases');
+const { currentRunText } = require('../current-run');
+const { sleep } = require('../poll');
+
+// The generated closed tabs (load-cases.js): CI's are these; QUILLORA_CLOSE_SEED
+// and QUILLORA_CLOSE_CASES choose others.
+const closeOptions = {
+  seed: Number(process.env.QUILLORA_CLOSE_SEED || 1),
+  count: Number(process.env.QUILLORA_CLOSE_CASES || 6),
+};
+
+// One closed tab: a tab of its own, opened afresh, answered, closed after
+// the case's moment, and opened again; the rest answered there. The screen
+// at the pause must be typedLater.
+async function closedAndOpenedAgain(browser, url, size, closeCase, typedLater) {
+  const { whole, half, after } = closeCase;
+  const first = await browser.open(url, size);
+  try {
+    // A first visit: nothing that the last case kept.
+    await forgetKept(first);
+    await reload(first);
+    await answers(first, 0, whole);
+    if (half) await first.type(half);
+    await sleep(after);
+  } finally {
+    await first.close();
+  }
+  const again = await browser.open(url, size);
+  try {
+    const now = () => again.evaluate(currentRunText);
+    await pollUntil(async () => promptCount(whole, half)(await now()), {
+      timeout: settings.patience,
+      interval: 30,
+      failure: async () =>
+        `opened again, it did not come back to prompt ${whole + 1} with ${JSON.stringify(half)}:\n${await now()}`,
+    });
+    await until(again, () => document.readyState === 'complete', 'the page');
+    await again.type(golden.answers[whole].slice(half.length));
+    await again.press('Enter');
+    await answers(again, whole + 1, golden.answers.length);
+    await waitFor(again, atPause, 'the pause');
+    assert.strictEqual(await now(), typedLater, 'the session reads otherwise than typed in one tab');
+  } finally {
+    await forgetKept(again).catch(() => {});
+    await again.close();
+  }
+}
 const { promptCount, settings, waitFor } = require('./helpers');
 
 // The session the README shows as the page ends it: at the console's pause.
@@ -19,17 +67,29 @@ const cannotBringBack = 'could not be brought back';
 const whole = (page) => page.evaluate(() => document.getElementById('screen').textContent);
 const until = (page, test, what, ...args) =>
   pollUntil(() => page.evaluate(test, ...args), { timeout: settings.patience, interval: 30, what });
+// Every note the page's status says from now on, as it says it: a note goes
+// after a few seconds, which a loaded machine may take to look.
+const hearNotes = (page) =>
+  page.evaluate(() => {
+    window.notesSaid = [];
+    const status = document.getElementById('status');
+    new MutationObserver(() => window.notesSaid.push(status.textContent)).observe(status, {
+      childList: true,
+      characterData: true,
+      subtree: true,
+    });
+    return true;
+  });
 const statusSays = (page, words) =>
-  pollUntil(
-    async () => (await page.evaluate(() => document.getElementById('status').textContent)).includes(words),
-    {
-      timeout: settings.patience,
-      interval: 30,
-      failure: async () =>
-        `the status never said ${JSON.stringify(words)}: ` +
-        JSON.stringify(await page.evaluate(() => document.getElementById('status').textContent)),
-    },
-  );
+  pollUntil(async () => (await page.evaluate(() => window.notesSaid)).some((said) => said.includes(words)), {
+    timeout: settings.patience,
+    interval: 30,
+    failure: async () =>
+      `the status never said ${JSON.stringify(words)}: ` +
+      JSON.stringify(await page.evaluate(() => window.notesSaid)),
+  });
+const statusEmpty = (page, why) =>
+  until(page, () => document.getElementById('status').textContent === '', `the status to go ${why}`);
 
 // The README's answers from the first (counting from 0), each typed after
 // its question; the last of them only up to `partly` characters.
@@ -109,6 +169,129 @@ const today = (page) =>
   });
 
 module.exports = [
+  {
+    name: 'a tab closed at any moment after an answer comes back with every answer and what was half typed',
+    engines: ['chromium', 'firefox'],
+    why: 'WebKitWebDriver drives one window alone',
+    async run(page, browser, requests, url) {
+      await answers(page, 0, golden.answers.length);
+      await waitFor(page, atPause, 'the pause');
+      const typedLater = await page.evaluate(currentRunText);
+      await page.close();
+      const failed = [];
+      for (const closeCase of closeCases(golden.answers, closeOptions)) {
+        try {
+          await closedAndOpenedAgain(browser, url, page.size, closeCase, typedLater);
+        } catch (error) {
+          if (!(error instanceof assert.AssertionError)) throw error;
+          failed.push(`${describeClose(closeCase)}: ${error.message}`);
+          console.log(`      ${settings.engine}: ${describeClose(closeCase)}: FAILED`);
+        }
+      }
+      assert.deepStrictEqual(failed, [], 'closed tabs that came back otherwise');
+    },
+    sizes: ['desktop'],
+    closes: true,
+    // Chromium keeps what the page writes as it is left; Firefox loses it
+    // when the tab closes soon after.
+    breakEngines: ['firefox'],
+    breaks: [
+      // what the person did kept only a moment later, as the output is
+      {
+        module: 'page.js',
+        replace: 'fromProgram',
+        by: 'const fromProgram = { has: () => true };',
+      },
+    ],
+    separateBreaks: true,
+  },
+  {
+    name: 'loaded again slowly, with its own script held back, the first paint shows the kept runs, never the first screen',
+    engines: ['chromium', 'firefox'],
+    why: "WebKit's WebDriver waits for a page to load before it acts",
+    async run(page, browser, requests, url) {
+      const text = fs.readFileSync(fileURLToPath(url), 'utf8');
+      const server = await holdingServer(text);
+      const tab = await browser.newPage();
+      const visible = () => tab.evaluate(() => document.getElementById('output')?.innerText ?? null);
+      const firstScreen = golden.screen.slice(0, golden.screen.indexOf('-> ') + 3);
+      try {
+        await tab.goto(server.url);
+        const typed = async (line) => {
+          await tab.keyboard.type(line);
+          await tab.keyboard.press('Enter');
+        };
+        for (const [asked, line] of golden.answers.slice(0, 2).entries()) {
+          await pollUntil(
+            async () =>
+              promptCount(asked)(await tab.evaluate(() => document.getElementById('screen').textContent)),
+            {
+              timeout: settings.patience,
+              interval: 30,
+              what: `prompt ${asked + 1}`,
+            },
+          );
+          await typed(line);
+        }
+        // The third question shown, and kept.
+        await pollUntil(
+          async () => promptCount(2)(await tab.evaluate(() => document.getElementById('screen').textContent)),
+          {
+            timeout: settings.patience,
+            interval: 30,
+            what: 'prompt 3',
+          },
+        );
+        assert.ok(await keptHolds(tab, 'weight in ounces'), 'nothing kept');
+        const kept = await tab.evaluate(() => document.getElementById('output').innerText);
+        // Again, stopping right after the screen, and then before the
+        // module and the page's own script.
+        server.hold([stalls['after the first screen'](text), stalls['before the module'](text)]);
+        await tab.evaluate(() => {
+          window.beforeReload = true;
+          setTimeout(() => location.reload());
+        });
+        await pollUntil(
+          () => tab.evaluate(() => !window.beforeReload && !!document.getElementById('answer')),
+          {
+            timeout: settings.patience,
+            interval: 10,
+            what: 'the screen to arrive',
+          },
+        );
+        const painted = await visible();
+        assert.ok(
+          !painted.includes(firstScreen.slice(-20)) || painted === kept,
+          `before the kept runs, the screen showed:\n${painted}`,
+        );
+        await server.release();
+        await pollUntil(async () => (await visible()) === kept, {
+          timeout: settings.patience,
+          interval: 10,
+          failure: async () => `with the page's script held back, the screen shows:\n${await visible()}`,
+        });
+        assert.ok(await tab.evaluate(() => !document.getElementById('module')), "the page's script came");
+        await server.release();
+        await pollUntil(() => tab.evaluate(() => document.readyState === 'complete'), {
+          timeout: settings.patience,
+          what: 'the page to load',
+        });
+        assert.strictEqual(await visible(), kept, 'the page shows otherwise once its script has come');
+      } finally {
+        await forgetKept(tab).catch(() => {});
+        await tab.close();
+        await server.close();
+      }
+    },
+    sizes: ['desktop'],
+    breaks: [
+      // the first screen shown as the page arrives
+      ['<span id="output"><span hidden>', '<span id="output"><span>'],
+      // nothing kept shown before the page's script
+      { module: 'kept-screen.js', replace: 'opened', by: 'const opened = { refused: true };' },
+    ],
+    separateBreaks: true,
+  },
   {
     name: 'loaded again in the middle of a run, it shows what it showed, the half answer too; the run ends as without',
     async run(page) {
@@ -288,6 +471,7 @@ module.exports = [
         await page.evaluate(() => document.getElementById('share').hidden),
         'Share shown with no share sheet',
       );
+      await hearNotes(page);
       await page.click('#save');
       const { name, bytes } = await saved(browser);
       assert.strictEqual(name, `quillora-${await today(page)}.txt`);
@@ -301,6 +485,8 @@ module.exports = [
       assert.ok(!bytes.includes(7), 'a bell byte in the file');
       await statusSays(page, `Saved the screen as ${name}`);
       fs.rmSync(path.join(browser.downloads, name));
+      // The note goes by itself, before the next run is begun.
+      await statusEmpty(page, 'after a few seconds');
     },
     sizes: ['desktop'],
     breaks: [{ module: 'core/saved-text.js', replace: 'runLine', by: 'const runLine = () => "";' }],
@@ -313,6 +499,7 @@ module.exports = [
       await answers(page, 0, 3);
       await waitFor(page, promptCount(3), 'prompt 4');
       const shown = (await whole(page)).replace(/\n$/, '');
+      await hearNotes(page);
       await page.click('#copy');
       await statusSays(page, 'Copied the screen.');
       await page.evaluate(() => {
@@ -326,9 +513,16 @@ module.exports = [
       await until(page, () => document.getElementById('pasted').value !== '', 'the paste');
       const pasted = await page.evaluate(() => document.getElementById('pasted').value);
       assert.strictEqual(pasted, shown);
+      // The key that pasted took the note away.
+      assert.strictEqual(await page.evaluate(() => document.getElementById('status').textContent), '');
     },
     sizes: ['desktop'],
-    breaks: [{ module: 'controls.js', replace: 'copy', by: 'async function copy() {}' }],
+    breaks: [
+      { module: 'controls.js', replace: 'copy', by: 'async function copy() {}' },
+      // a note that stays through the keys typed after it
+      { module: 'notes.js', replace: 'clear', by: 'function clear() {}' },
+    ],
+    separateBreaks: true,
   },
   {
     name: 'where the browser has a share sheet, Share hands it the screen, after New run in the Tab order',
@@ -354,6 +548,7 @@ module.exports = [
       assert.deepStrictEqual(order, ['new-run', 'save', 'copy', 'share', 'clear'], 'the Tab order');
       await page.press('Shift+Tab');
       await until(page, () => document.activeElement.id === 'share', 'Share to have the keyboard');
+      await hearNotes(page);
       // A phone's Share is tapped; at a desk, Enter presses it.
       if (page.size.touch) await page.click('#share');
       else await page.press('Enter');
@@ -395,6 +590,7 @@ module.exports = [
       assert.ok((await whole(page)).includes('-> y'), 'cleared without being asked');
       await page.click('#clear');
       await until(page, () => document.getElementById('clear-dialog').open, 'the question');
+      await hearNotes(page);
       await page.click('#clear-dialog button[value="clear"]');
       await statusSays(page, 'Cleared');
       const firstScreen = golden.screen.slice(0, golden.screen.indexOf('-> ') + 3);
@@ -447,20 +643,15 @@ module.exports = [
     name: 'stored data that is damaged or that another program wrote is never replayed: kept as text, or dropped with a note',
     engines: ['chromium', 'firefox'],
     why: 'WebKitWebDriver runs nothing before the page',
-    // Once, before the page first loads: what a tab of its own keeps.
+    // What a tab of its own keeps, planted before the page's scripts run, so
+    // that nothing the page writes as it is left can be written over it:
+    // once before the page first loads, damaged; and when the scenario asks
+    // (by the window's name, which a reload keeps), a run kept by a program
+    // that wrote otherwise.
     preload: () => {
-      if (location.protocol !== 'file:' || sessionStorage.getItem('quillora-tab')) return;
-      sessionStorage.setItem('quillora-tab', 'damaged');
-      localStorage.setItem('quillora-kept-damaged', '{"format":1,"screen":["half a st');
-    },
-    async run(page) {
-      const firstScreen = golden.screen.slice(0, golden.screen.indexOf('-> ') + 3);
-      await waitFor(page, (text) => text === firstScreen, 'the first screen');
-      const note = await page.evaluate(() => document.getElementById('kept-note').textContent);
-      assert.match(note, /could not be read/);
-      // A run kept by a program that wrote otherwise: its text stays, and
-      // a new run begins below it.
-      await page.evaluate(() => {
+      if (location.protocol !== 'file:') return;
+      if (window.name === 'quillora-plant-other') {
+        window.name = '';
         const text = 'Another program? -> 7\n\nIts question? -> ';
         const state = {
           format: 1,
@@ -477,6 +668,21 @@ module.exports = [
         };
         localStorage.setItem('quillora-kept-other', JSON.stringify(state));
         sessionStorage.setItem('quillora-tab', 'other');
+        return;
+      }
+      if (sessionStorage.getItem('quillora-tab')) return;
+      sessionStorage.setItem('quillora-tab', 'damaged');
+      localStorage.setItem('quillora-kept-damaged', '{"format":1,"screen":["half a st');
+    },
+    async run(page) {
+      const firstScreen = golden.screen.slice(0, golden.screen.indexOf('-> ') + 3);
+      await waitFor(page, (text) => text === firstScreen, 'the first screen');
+      const note = await page.evaluate(() => document.getElementById('kept-note').textContent);
+      assert.match(note, /could not be read/);
+      // A run kept by a program that wrote otherwise: its text stays, and
+      // a new run begins below it.
+      await page.evaluate(() => {
+        window.name = 'quillora-plant-other';
         window.beforeReload = true;
         setTimeout(() => location.reload());
         return true;

@@ -10,7 +10,7 @@ const { withScriptChanged } = require('../breaks');
 const golden = require('../golden');
 const { currentRunText } = require('../current-run');
 const { pollUntil } = require('../poll');
-const { describe: describeLoad, loadCases, stalledServer, stalls } = require('../load-cases');
+const { describe: describeLoad, loadCases, serverFor } = require('../load-cases');
 const { prompts, waitFor, promptCount, answer, freshRun, settings } = require('./helpers');
 
 // The generated load timings (load-cases.js): CI's are these; QUILLORA_LOAD_SEED
@@ -19,6 +19,10 @@ const loadOptions = {
   seed: Number(process.env.QUILLORA_LOAD_SEED || 1),
   count: Number(process.env.QUILLORA_LOAD_CASES || 8),
 };
+// Cases that once failed, kept beside CI's (seeds of the generator): in
+// Firefox, text selected by a drag before the page's script came took every
+// key typed after it.
+const regressions = process.env.QUILLORA_LOAD_SEED ? [] : [100, 103];
 
 // Where a tap lands on the page as it has loaded so far.
 const tapPoint = (page, where) =>
@@ -35,12 +39,30 @@ const tapPoint = (page, where) =>
     return [screen.left + screen.width / 2, screen.bottom - 5];
   }, where);
 
-// One generated case: the page served with a stall, the tap and the answers
-// typed during it, the rest typed once each question shows; the screen at
-// the pause must be typedLater.
+const tapsOnTheText = ['double on the text', 'long on the text', 'dragged across the text'];
+// A tap of the given kind at [x, y]: a double tap selects a word, a long
+// press and a drag across the text may select some.
+async function tapAt(page, tap, [x, y]) {
+  if (tap.startsWith('double')) {
+    await page.mouse.click(x, y, { count: 2 });
+  } else if (tap.startsWith('long')) {
+    await page.mouse.click(x, y, { delay: 800 });
+  } else if (tap.startsWith('dragged')) {
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + 120, y, { steps: 5 });
+    await page.mouse.up();
+  } else {
+    await page.mouse.click(x, y);
+  }
+}
+
+// One generated case: the page served with a stall or as a dribble, the tap
+// and the answers typed while it comes, the rest typed once each question
+// shows; the screen at the pause must be typedLater.
 async function typedWhileLoading(browser, text, loadCase, typedLater) {
   const { whole, half, tap } = loadCase;
-  const server = await stalledServer(text, stalls[loadCase.stall](text));
+  const server = await serverFor(text, loadCase);
   const early = await browser.newPage();
   try {
     const loading = early.goto(server.url).catch(() => {});
@@ -53,27 +75,32 @@ async function typedWhileLoading(browser, text, loadCase, typedLater) {
         ),
       { timeout: settings.patience, interval: 30, what: 'the first question to show' },
     );
-    if (tap !== 'none') {
-      const [x, y] = await tapPoint(early, tap);
-      await early.mouse.click(x, y);
-    }
+    const where = tapsOnTheText.includes(tap) ? 'on the text' : tap;
+    if (tap !== 'none') await tapAt(early, tap, await tapPoint(early, where));
     // The caret in the answer box, tapped or not: on a phone, that is what
-    // opens the keyboard.
-    await pollUntil(
-      () => early.evaluate(() => document.activeElement === document.getElementById('answer')),
-      {
-        timeout: settings.patience,
-        interval: 30,
-        what: `the answer box to have the keyboard (tap: ${tap})`,
-      },
-    );
+    // opens the keyboard. Or the keys at once: they must reach the answer
+    // all the same.
+    if (loadCase.caret) {
+      await pollUntil(
+        () => early.evaluate(() => document.activeElement === document.getElementById('answer')),
+        {
+          timeout: settings.patience,
+          interval: 30,
+          what: `the answer box to have the keyboard (tap: ${tap})`,
+        },
+      );
+    }
     for (const line of golden.answers.slice(0, whole)) {
       await early.keyboard.type(line);
       await early.keyboard.press('Enter');
     }
     if (half) await early.keyboard.type(half);
+    // What the page says beside the screen while it loads, if that part of
+    // it has come.
+    const loadingSaid = await early.evaluate(() => document.getElementById('status')?.textContent ?? null);
     server.release();
     await loading;
+    await server.done;
     const now = () => early.evaluate(currentRunText);
     for (let asked = whole; asked < golden.answers.length; asked++) {
       const typed = asked === whole ? half : '';
@@ -92,6 +119,21 @@ async function typedWhileLoading(browser, text, loadCase, typedLater) {
       failure: async () => `the answers did not reach the pause; the screen shows:\n${await now()}`,
     });
     assert.strictEqual(shown, typedLater, 'the screen reads otherwise than for the same answers typed later');
+    assert.strictEqual(
+      await early.evaluate(() => document.getElementById('answer').textContent),
+      '',
+      'the answer box',
+    );
+    // It said it was loading while it loaded, and says so no more.
+    assert.ok(
+      loadingSaid === null || /loading/.test(loadingSaid),
+      `while it loaded, the page said ${JSON.stringify(loadingSaid)}`,
+    );
+    assert.strictEqual(
+      await early.evaluate(() => document.getElementById('status').textContent),
+      '',
+      'a note stays',
+    );
   } finally {
     await early.close();
     await server.close();
@@ -112,7 +154,11 @@ module.exports = [
       const typedLater = await waitFor(page, prompts.pause);
       const text = fs.readFileSync(fileURLToPath(await page.evaluate(() => location.href)), 'utf8');
       const failed = [];
-      for (const loadCase of loadCases(golden.answers, loadOptions)) {
+      const cases = [
+        ...loadCases(golden.answers, loadOptions),
+        ...regressions.flatMap((seed) => loadCases(golden.answers, { seed, count: 1 })),
+      ];
+      for (const loadCase of cases) {
         try {
           await typedWhileLoading(browser, text, loadCase, typedLater);
         } catch (error) {
@@ -133,8 +179,19 @@ module.exports = [
       },
       // the answer box without the keyboard until the script comes
       ['enterkeyhint="send" autofocus>', 'enterkeyhint="send">'],
-      // a tap before the page's script has come takes the keyboard away
-      ['["click", toAnswer],', ''],
+      // the loading note never goes
+      { module: 'notes.js', replace: 'loaded', by: 'function loaded() {}' },
+      // a tap on the screen before the page's script has come takes the keyboard away
+      { module: 'early.js', replace: 'tapped', by: 'function tapped() {}' },
+      // a key typed after a selection made while the page loads goes nowhere
+      {
+        module: 'early.js',
+        replace: 'toAnswer',
+        by:
+          "function toAnswer() { const answer = document.getElementById('answer'); " +
+          'if (!answer || document.activeElement === answer || !getSelection().isCollapsed) return; ' +
+          'answer.focus(); getSelection().selectAllChildren(answer); getSelection().collapseToEnd(); }',
+      },
     ],
     separateBreaks: true,
   },

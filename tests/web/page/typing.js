@@ -79,9 +79,9 @@ module.exports = [
     },
     // No line break seen in typed text, and CR alone not one.
     breaks: [
-      { module: 'core/typing.js', replace: 'hasLineBreak', by: 'function hasLineBreak() { return false; }' },
+      { module: 'core/lines.js', replace: 'hasLineBreak', by: 'function hasLineBreak() { return false; }' },
       {
-        module: 'core/typing.js',
+        module: 'core/lines.js',
         replace: 'linesOf',
         by: 'function linesOf(text) { return text.split(/\\r\\n|\\n/); }',
       },

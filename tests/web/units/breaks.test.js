@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const vm = require('vm');
 const { breakPage, breakText, expectBreaksToFail } = require('../breaks');
-const { bundlePage, inlined } = require('../../../web/bundle');
+const { bundlePage, entries, inlined } = require('../../../web/bundle');
 
 const run = (script) => {
   const calls = [];
@@ -45,12 +45,20 @@ test('a break that names no declaration, or one declared twice or only inside a 
   );
 });
 
-// A page as the build makes it, but for its markup: the page's own script.
-const pageWith = (script) => `<p class="x">markup</p><script>${inlined(script)}</script>`;
+// A page as the build makes it, but for its markup: each of the page's
+// scripts in turn, the last one (the page's own) given.
+const pageWith = async (last) => {
+  const scripts = await Promise.all(entries.map(({ entry }) => bundlePage([], entry)));
+  const own = last ?? scripts.at(-1).script;
+  return [...scripts.slice(0, -1).map(({ script }) => script), own]
+    .map((script) => `<script>${inlined(script)}</script>`)
+    .join('<p>between</p>')
+    .replace(/^/, '<p class="x">markup</p>');
+};
+const scriptsOf = (html) => [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((found) => found[1]);
 
 test("a break of a page module is bundled into the page's script, and nothing else changes", async () => {
-  const { script } = await bundlePage();
-  const page = pageWith(script);
+  const page = await pageWith();
   const broken = await breakPage(page, [
     {
       module: 'core/speech.js',
@@ -71,11 +79,34 @@ test("a break of a page module is bundled into the page's script, and nothing el
   assert.strictEqual(await breakPage(page, []), page, 'no break: the same page');
 });
 
+test('a break of a module the small scripts share with the page lands in every script that bundles it', async () => {
+  const page = await pageWith();
+  const broken = scriptsOf(
+    await breakPage(page, [
+      { module: 'core/lines.js', replace: 'linesOf', by: "function linesOf(text) { return ['broken']; }" },
+    ]),
+  );
+  assert.strictEqual(broken.length, entries.length);
+  const unbroken = scriptsOf(page);
+  const using = unbroken.map((script) => /function linesOf\(/.test(script));
+  assert.ok(using.filter(Boolean).length >= 2, 'linesOf is in the page script and one before it');
+  for (const [i, { entry }] of entries.entries()) {
+    assert.strictEqual(
+      /return \["broken"\]/.test(broken[i]),
+      using[i],
+      `${entry}: the break wherever linesOf is`,
+    );
+    if (!using[i]) assert.strictEqual(broken[i], unbroken[i], `${entry} changed`);
+  }
+});
+
 test('a break of the page fails at once when it cannot land as it says', async () => {
-  const { script } = await bundlePage();
-  const page = pageWith(script);
+  const page = await pageWith();
   const cases = [
-    [[{ module: 'nowhere.js', replace: 'x', by: 'function x() {}' }], /no module nowhere\.js/],
+    [
+      [{ module: 'nowhere.js', replace: 'x', by: 'function x() {}' }],
+      /no script of the page bundles a module nowhere\.js/,
+    ],
     [
       [{ module: 'core/speech.js', replace: 'nothing', by: 'function nothing() {}' }],
       /does not declare nothing once/,
@@ -83,7 +114,10 @@ test('a break of the page fails at once when it cannot land as it says', async (
     [[['function differingFrom', 'function other']], /not in the page's markup and styles once/], // text never changes the script
   ];
   for (const [changes, why] of cases) await assert.rejects(breakPage(page, changes), why);
-  await assert.rejects(breakPage(pageWith('stale();'), []), /no script bundled from web\/page\//);
+  await assert.rejects(
+    breakPage(await pageWith('stale();'), []),
+    /no script bundled from web\/page\/page\.js/,
+  );
 });
 
 test('text to replace is matched however the code is laid out, and only once', () => {

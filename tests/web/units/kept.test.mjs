@@ -15,7 +15,9 @@ import {
   recordOf,
   runEnded,
 } from '../../../web/page/core/machine.js';
+import { aheadText } from '../../../web/page/core/lines.js';
 import { frame } from '../../../web/page/core/screen.js';
+import { startUp } from '../../../web/page/core/start-up.js';
 import { savedName, savedText } from '../../../web/page/core/saved-text.js';
 
 // fast-check is found as the other tests find it (NODE_PATH), which ES
@@ -29,8 +31,8 @@ const write = (text, run = 1) => ({ type: 'write', run, bytes: bytes(text) });
 const typing = (raw) => ({ type: 'input', raw, at: [raw.length, raw.length], inputType: 'insertText' });
 const typed = (line) => [typing(line), enter];
 
-function through(events, machine = createMachine()) {
-  const effects = events.flatMap((event) => dispatch(machine, event));
+function through(events, machine = createMachine(), before = []) {
+  const effects = [...before, ...events.flatMap((event) => dispatch(machine, event))];
   effects.push(...frame(machine.screen));
   const shown = effects.filter((e) => e.type === 'append').map((e) => e.text);
   const given = effects.filter((e) => e.type === 'give').map((e) => String.fromCharCode(...e.bytes));
@@ -56,19 +58,28 @@ const asked = [
 const replayed = [write('Q1? '), read(), write('\nQ2? '), read(), write('\nQ3? '), read()];
 
 // The kept state of a machine, read back, restored into a new one as the
-// page does it: the kept lines typed ahead and the answer are in the box
-// when the page's script takes it over, and taken as typed.
+// page does it: the kept lines typed ahead and the answer are on the page
+// when the page's script takes it over, as the small script after the
+// screen put them back.
 function reloaded(machine, events = []) {
   const { kept } = readKept(stored(machine));
   assert.ok(kept, 'the state read back');
-  const raw = kept.early.map(({ line, newline }) => (newline ? `${line}\n` : line)).join('') + kept.answer;
-  return through([
-    { type: 'restore', kept: { ...kept, early: [], answer: '' } },
-    { type: 'script', raw },
-    { type: 'programLoaded' },
-    ...events,
-  ]);
+  const started = startUp({ kept, typed: { ahead: aheadText(kept.early), answer: kept.answer } });
+  return through([{ type: 'programLoaded' }, ...events], started.machine, started.effects);
 }
+
+test("the answer kept apart, as last typed, stands for the state's own where the program can take it", () => {
+  const machine = through(asked).machine;
+  dispatch(machine, typing('4'));
+  const text = stored(machine);
+  assert.strictEqual(readKept(text).kept.answer, '4');
+  assert.strictEqual(readKept(text, '40').kept.answer, '40');
+  for (const odd of [null, undefined, 40, 'a\nb', '\u{1F680}', {}]) {
+    assert.strictEqual(readKept(text, odd).kept.answer, '4', JSON.stringify(odd));
+  }
+  assert.deepStrictEqual(readKept(null, '40'), { kept: null });
+  assert.deepStrictEqual(readKept('{', '40'), { damaged: true });
+});
 
 test('a run brought back: the kept record handed to the same reads, nothing shown twice, then on as usual', () => {
   const before = through(asked).machine;

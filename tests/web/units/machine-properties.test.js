@@ -22,17 +22,20 @@ let decodeOutput,
   dispatch,
   recordOf,
   runEnded,
-  adoptFirstScreen,
   frame,
   keptOf,
-  readKept;
+  readKept,
+  aheadText,
+  startUp;
 // The program's first screen, as the page is built with it: all it writes
 // before its first read.
 let firstScreen = '';
 async function importPage() {
   ({ decodeOutput, encode } = await import('../../../web/page/core/charset.js'));
   ({ createMachine, dispatch, recordOf, runEnded } = await import('../../../web/page/core/machine.js'));
-  ({ adoptFirstScreen, frame } = await import('../../../web/page/core/screen.js'));
+  ({ frame } = await import('../../../web/page/core/screen.js'));
+  ({ aheadText } = await import('../../../web/page/core/lines.js'));
+  ({ startUp } = await import('../../../web/page/core/start-up.js'));
   ({ keptOf, readKept } = await import('../../../web/page/core/kept.js'));
   const program = new SteppedProgram();
   for (let event = await program.next(); event.type === 'write'; event = await program.next())
@@ -45,7 +48,8 @@ const mark = '\n[mark]\n';
 
 // The page: the machine's effects applied to a screen of text (its blocks,
 // as the page's elements hold them), and a program for each run the machine
-// starts. The page opens with the program's first screen on it.
+// starts. The page opens with the program's first screen on it; its
+// machine starts as the page's script comes (startUp).
 class Page {
   constructor() {
     this.machine = createMachine();
@@ -53,7 +57,6 @@ class Page {
     this.blocks = [this.open];
     this.sealed = []; // the sealed blocks and marks, oldest first
     this.framed = false;
-    adoptFirstScreen(this.machine.screen, firstScreen);
     this.early = '';
     this.answer = '';
     this.caret = 0;
@@ -76,6 +79,15 @@ class Page {
 
   send(event) {
     return this.apply(dispatch(this.machine, event));
+  }
+
+  // The page's script comes: what was kept (or null), and what was typed
+  // before it ({ ahead, answer }).
+  start(kept, typed) {
+    this.scripted = true;
+    const started = startUp({ kept, firstScreen, typed });
+    this.machine = started.machine;
+    this.apply(started.effects);
   }
 
   apply(effects) {
@@ -130,10 +142,7 @@ class Page {
     assert.ok(kept, 'nothing kept');
     this.stop();
     const page = new Page();
-    page.send({ type: 'restore', kept: { ...kept, early: [], answer: '' } });
-    const early = kept.early.map(({ line, newline }) => (newline ? `${line}\n` : line)).join('');
-    page.scripted = true;
-    page.send({ type: 'script', raw: early + kept.answer });
+    page.start(kept, { ahead: aheadText(kept.early), answer: kept.answer });
     page.send({ type: 'programLoaded' });
     await page.settle();
     page.frame();
@@ -164,10 +173,8 @@ class Page {
     const { kind, text } = action;
     if (kind === 'program') await this.step();
     else if (kind === 'frame') this.frame();
-    else if (kind === 'script') {
-      this.scripted = true;
-      this.send({ type: 'script', raw: this.raw });
-    } else if (kind === 'programLoaded') this.send({ type: 'programLoaded' });
+    else if (kind === 'script') this.start(null, { ahead: '', answer: this.raw });
+    else if (kind === 'programLoaded') this.send({ type: 'programLoaded' });
     else if (!this.scripted) this.actBeforeScript(action);
     else if (kind === 'type') this.insert(text);
     else if (kind === 'enter') this.key('Enter');

@@ -2,14 +2,7 @@
 // stays, and where the caret stands after it.
 import test from 'node:test';
 import assert from 'node:assert';
-import {
-  browsersEdit,
-  editedText,
-  firstLine,
-  typedEarly,
-  typedInto,
-  withoutCaretHolder,
-} from '../../../web/page/core/typing.js';
+import { browsersEdit, editedText, typedInto, withoutCaretHolder } from '../../../web/page/core/typing.js';
 
 test('typed text goes where the caret is, and the caret after it', () => {
   const cases = [
@@ -62,29 +55,7 @@ test('rubbing out never makes a line break; typing keeps one', () => {
   assert.strictEqual(editedText('40\n'), '40\n');
 });
 
-test('typed before the program first asks, line breaks are kept in the answer, each one line feed', () => {
-  const cases = [
-    // [answer, typed, selection start and end] -> answer, caret
-    ['', 'c', 0, 0, 'c', 1],
-    ['c', '\n', 1, 1, 'c\n', 2],
-    ['c\n', 'y\r\n4\u{1F680}', 2, 2, 'c\ny\n4?', 6],
-    ['c\nx', 'y', 2, 3, 'c\ny', 3], // over a selection
-    ['c\n0', '4', 2, 2, 'c\n40', 3], // before what stays after the caret
-  ];
-  for (const [current, text, start, end, answer, caret] of cases) {
-    assert.deepStrictEqual(
-      typedEarly(current, text, start, end),
-      { answer, caret },
-      JSON.stringify([current, text]),
-    );
-  }
-});
-
-test('early lines are taken one at a time; the browser’s own last line break is no Enter', () => {
-  assert.deepStrictEqual(firstLine('c\ny\n4'), ['c', 'y\n4']);
-  assert.deepStrictEqual(firstLine('\nrest'), ['', 'rest']);
-  assert.strictEqual(firstLine('4'), null);
-  assert.strictEqual(firstLine(''), null);
+test('the browser’s own last line break is no Enter', () => {
   assert.strictEqual(withoutCaretHolder('c\ny\n\n'), 'c\ny\n');
   assert.strictEqual(withoutCaretHolder('c\ny\n'), 'c\ny\n');
   assert.strictEqual(withoutCaretHolder('c\ny'), 'c\ny');

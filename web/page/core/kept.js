@@ -76,11 +76,14 @@ export function runText(output, record) {
 // The kept state, from the text it was stored as: { kept } for one that can
 // be shown again, { damaged: true } for anything else, { kept: null } for
 // nothing stored. Never throws. A run whose record does not make its text is
-// kept as its text alone, so that nothing is brought back wrongly.
-export function readKept(stored) {
+// kept as its text alone, so that nothing is brought back wrongly. answer:
+// the answer as last typed, kept apart at every key (keeping.js), which
+// stands for the one in the state where it is a line the program can take.
+export function readKept(stored, answer = null) {
   if (stored === null || stored === undefined) return { kept: null };
   try {
     const kept = checked(JSON.parse(stored));
+    if (kept && isLine(answer)) kept.answer = answer;
     return kept ? { kept } : { damaged: true };
   } catch (error) {
     return { damaged: true };

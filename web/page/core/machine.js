@@ -18,7 +18,8 @@ import { lineCount, scrollbackLines } from './blocks.js';
 import { beginRun, createScreen, followAgain, showPieces, write } from './screen.js';
 import { answerKey, typesIntoAnswer } from './keys.js';
 import { endOfLine, enterLine, pause, read, typeAhead } from './type-ahead.js';
-import { browsersEdit, editedText, hasLineBreak, linesOf, typedInto, withoutCaretHolder } from './typing.js';
+import { aheadText, hasLineBreak, linesOf } from './lines.js';
+import { browsersEdit, editedText, typedInto, withoutCaretHolder } from './typing.js';
 
 // What the page writes when a run ends otherwise than at its pause.
 export const runEnded = '\n\n[Run ended: press Enter or New run for a new run]\n';
@@ -95,8 +96,7 @@ function newRunState(id) {
 export const recordOf = (machine) => (machine.run ? machine.run.record : []);
 
 // The text shown for the lines waiting for the program.
-export const earlyText = (machine) =>
-  machine.early.map(({ line, newline }) => (newline ? `${line}\n` : line)).join('');
+export const earlyText = (machine) => aheadText(machine.early);
 
 const handlers = {
   // The page's script has taken over the answer box: what the browser itself
@@ -107,14 +107,15 @@ const handlers = {
     for (const line of lines) enter(machine, line, true, effects);
     setAnswer(machine, rest, rest.length, effects);
   },
-  // What the page kept before (kept.js), shown again before any run has
-  // begun; a run in progress is brought back when its program starts.
+  // What the page kept before (kept.js: its screen, its run in progress, its
+  // life and the lines typed ahead), shown again before any run has begun; a
+  // run in progress is brought back when its program starts. (The answer
+  // that was kept comes back as typed: start-up.js.)
   restore(machine, { kept }, effects) {
     if (machine.life !== 'loading' || machine.runs) return;
     effects.push(...showPieces(machine.screen, kept.screen));
     machine.early = kept.early;
     showEarly(machine, effects);
-    setAnswer(machine, kept.answer, kept.answer.length, effects);
     if (kept.life === 'ended') machine.life = 'ended';
     else if (kept.run && kept.run.textOnly)
       effects.push(...write(machine.screen, keptAsText), ...beginRun(machine.screen));

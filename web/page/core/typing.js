@@ -1,15 +1,7 @@
 // What typed, pasted or edited text does to the answer: the lines it hands
 // over (each one Enter), what stays in the answer, and where the caret stands.
 import { fitToProgram } from './charset.js';
-
-// Line breaks as keyboards, input methods and pastes bring them: LF, CR LF
-// or CR, each one Enter.
-export function hasLineBreak(text) {
-  return /[\r\n]/.test(text);
-}
-export function linesOf(text) {
-  return text.split(/\r\n|\r|\n/);
-}
+import { hasLineBreak, linesOf } from './lines.js';
 
 // Text typed into the answer (current) between offsets start and end: the
 // lines it completes, each as the program can be given it, what stays in
@@ -54,27 +46,8 @@ export function browsersEdit(raw, at, shown, running) {
   return {};
 }
 
-// Text as it is kept in the answer before the program first asks: every line
-// fitted to what the program can be given, and the line breaks kept, each
-// as one line feed, for the program to read a line at a time once it asks.
-const fitLines = (text) => linesOf(text).map(fitToProgram).join('\n');
-
-// Text typed into the answer (current) between offsets start and end, before
-// the program first asks: the answer as it then stands, and the caret after
-// what was typed.
-export function typedEarly(current, text, start, end) {
-  const before = current.slice(0, start) + text;
-  return { answer: fitLines(before + current.slice(end)), caret: fitLines(before).length };
-}
-
 // What the browser itself made of typing before the page's script ran: a
 // line break at the very end of editable text comes with one more of the
 // browser's own after it, to hold the caret on the new line, which is no
 // Enter. (Firefox's is a <br>, which the page's reading of the box drops.)
 export const withoutCaretHolder = (text) => (text.endsWith('\n\n') ? text.slice(0, -1) : text);
-
-// The answer's first line, and the rest, or null while it has no line break.
-export function firstLine(text) {
-  const at = text.indexOf('\n');
-  return at < 0 ? null : [text.slice(0, at), text.slice(at + 1)];
-}
