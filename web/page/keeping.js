@@ -9,9 +9,10 @@
 // Copies that closed tabs left go as core/tab-copies.js decides.
 //
 // What is typed is kept as it is typed: the answer box's text under a key of
-// its own, small, written at once at every change; the rest (the screen, the
-// runs, the lines typed ahead) right after the change shows, or a moment
-// after the program's output, and at once when the page is hidden or left.
+// its own, small, written right after each change shows; the rest (the
+// screen, the runs, the lines typed ahead) right after the change shows too,
+// or a moment after the program's output; and all at once when the page is
+// hidden or left.
 import { copiesToDrop } from './core/tab-copies.js';
 
 const tabId = 'quillora-tab'; // session storage: this tab's id
@@ -67,7 +68,8 @@ export function openKept() {
 // What keeps this tab's runs: soon() keeps what state() gives a moment
 // later, shown() right after the page has shown the change, and both at once
 // when the page is hidden or left (a phone may discard a hidden tab without
-// another word); answer(text) keeps the answer box's text at once; forget()
+// another word); answer(text) keeps the answer box's text right after it
+// shows; forget()
 // drops them. refused() is called once if the browser will not keep them.
 export function keeper(opened, { state, refused }) {
   let { id } = opened;
@@ -84,6 +86,7 @@ export function keeper(opened, { state, refused }) {
   function keepNow() {
     clearTimeout(timer);
     timer = 0;
+    keepAnswer();
     if (!changed || opened.refused) return;
     changed = false;
     const kept = state();
@@ -188,18 +191,28 @@ export function keeper(opened, { state, refused }) {
     timer = setTimeout(keepNow, 250);
     requestAnimationFrame(() => setTimeout(keepNow));
   }
-  function answer(text) {
-    if (opened.refused) return;
+  // The answer's own key, written once the key's echo has shown, so that
+  // typing waits for no storage.
+  let answerWaiting = null;
+  function keepAnswer() {
+    const text = answerWaiting;
+    answerWaiting = null;
+    if (text === null || opened.refused) return;
     try {
       localStorage.setItem(answerUnder(id), text);
     } catch (error) {
       refuse();
     }
   }
+  function answer(text) {
+    if (answerWaiting === null) requestAnimationFrame(() => setTimeout(keepAnswer));
+    answerWaiting = text;
+  }
   function forget() {
     clearTimeout(timer);
     timer = 0;
     changed = false;
+    answerWaiting = null;
     try {
       localStorage.removeItem(keptUnder(id));
       localStorage.removeItem(answerUnder(id));
