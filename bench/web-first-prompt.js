@@ -18,14 +18,16 @@ const { pollUntil } = require('../tests/web/poll');
 
 const [pagePath, siteDir, runs, freshRuns, ...engines] = process.argv.slice(2);
 
-// Put first into each page: notes the frame in which the prompt is first shown.
+// Put first into each page: notes the frame in which the prompt is first
+// shown (its text rendered: the page holds its first screen hidden until
+// the script after the screen has looked for kept runs).
 const watch = `<script>
 new MutationObserver((changes, observer) => {
   const screen = document.getElementById('screen');
-  if (!screen || !screen.textContent.includes('(x/c) -> ')) return;
+  if (!screen || !screen.innerText.includes('(x/c) -> ')) return;
   observer.disconnect();
   requestAnimationFrame(() => { window.firstPrompt = performance.now(); });
-}).observe(document, { childList: true, subtree: true, characterData: true });
+}).observe(document, { childList: true, subtree: true, characterData: true, attributes: true });
 </script>`;
 
 // QUILLORA_CPU_SLOWDOWN=<factor>: Chromium's processor slowed that many times,
@@ -90,7 +92,12 @@ async function main() {
   // The floor: the same page, whose first screen is written in, without any
   // of its scripts or its module (the watch goes in after).
   const floor = path.join(folder, 'floor.html');
-  const floored = (text0) => watched(text0.replace(/<script[^>]*>[\s\S]*?<\/script>\n?/g, ''));
+  const floored = (text0) =>
+    watched(
+      text0
+        .replace(/<script[^>]*>[\s\S]*?<\/script>\n?/g, '')
+        .replace('<span id="output"><span hidden>', '<span id="output"><span>'),
+    );
   fs.writeFileSync(floor, floored(html));
   // The app: the site with the watch in its page, and the floor beside it,
   // kept by the worker as well.
