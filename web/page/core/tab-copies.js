@@ -9,11 +9,12 @@ export const closedCopiesKept = 3;
 
 // copies: [{ id, written }] (written: when it was last kept, in ms, or 0
 // where unknown); open: the ids of the open tabs; last: the last writer's
-// id. Returns the ids of the copies to drop, oldest first.
+// id. Returns the ids of the copies to drop, oldest first (copies written at
+// the same time, in the order given).
 export function copiesToDrop({ copies, open, last, keep = closedCopiesKept }) {
   const closed = copies
     .filter(({ id }) => !open.includes(id) && id !== last)
-    .sort((a, b) => b.written - a.written || (a.id < b.id ? -1 : 1));
+    .sort((a, b) => b.written - a.written);
   return closed
     .slice(keep)
     .reverse()
