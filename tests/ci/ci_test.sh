@@ -2,12 +2,12 @@
 # Holds CI's own logic to its promises, with stand-in commands where a real
 # failure cannot be had:
 # - the platform check notices a platform cut from the list (whatever names
-#   the others have), a workflow gone from the presets, a README row gone;
+#   the others have), a workflow gone from the presets, a README row gone,
+#   and so does any Linux architecture's GNU triple or README row gone;
 # - QUILLORA_ALL_TESTS, from the cache or the environment, turns a test left
 #   out into a failure;
 # - run outside CI, .ci/run works in a clone of its own: the caller's build
 #   trees stay, and only its own Wine server is stopped;
-#   and so does any Linux architecture's GNU triple or README row gone;
 # - a platform's test preset that finds no tests fails;
 # - a platform whose tests fail, or whose tests never ran, fails the linux
 #   stage; between them, the platform stages run every platform's workflows.

@@ -1,7 +1,7 @@
 # The JavaScript held to its formatter (Prettier, .prettierrc.json) and its
 # linter (ESLint, eslint.config.cjs), as the C++ is to clang-format, at the
 # versions the lock file pins; and the page's decisions, the modules of plain
-# values under web/page/, tested in node (tests/web/units). None of them needs
+# values under web/page/core/, tested in node (tests/web/units). None of them needs
 # the WebAssembly toolchain.
 # The builds that test the C++ another way (sanitizers, libc++, coverage)
 # leave them to the others.

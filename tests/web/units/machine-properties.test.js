@@ -2,7 +2,7 @@
 // whatever a person does while the page loads (typing, Enter, Backspace, a
 // paste, an input method's word, Ctrl-D, a tap), and whenever the page's
 // script and the program come, the screen ends as it would had each line been
-// typed after its question. The program (stepped-program.mjs) takes each step
+// typed after its question. The program (stepped-program.js) takes each step
 // when the case says, so every order of the two is reached, and nothing is
 // timed. Once the program has asked for a line and found none, it is faster
 // than a person: each later action waits for it to settle, as it does in a
