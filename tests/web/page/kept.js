@@ -21,18 +21,36 @@ const closeOptions = {
   count: Number(process.env.QUILLORA_CLOSE_CASES || 6),
 };
 
-// One closed tab: a tab of its own, opened afresh, answered, closed after
-// the case's moment, and opened again; the rest answered there. The screen
-// at the pause must be typedLater.
+// A tab opened as a first visit, which goes with no word to the page, as a
+// phone discards one: the page hears no pagehide and no visibilitychange as
+// it goes, and a timer of a quarter of a second or more never comes. What it
+// keeps then is what it kept as each change showed. (Run before the page's
+// scripts, so that its listeners come after these. The storage is emptied
+// before the tab's first page reads it: a page closed just before may still
+// have writes on their way.)
+function firstVisitGoneWithoutAWord() {
+  if (window.name !== 'quillora-first-visit') {
+    localStorage.clear();
+    sessionStorage.clear();
+    window.name = 'quillora-first-visit';
+  }
+  const stop = (event) => event.stopImmediatePropagation();
+  addEventListener('pagehide', stop);
+  document.addEventListener('visibilitychange', stop, true);
+  const setTimer = window.setTimeout.bind(window);
+  window.setTimeout = (run, ms = 0, ...args) => (ms >= 250 ? 0 : setTimer(run, ms, ...args));
+}
+
+// One closed tab: a tab of its own, opened afresh, answered (the last key's
+// echo on the screen), closed the case's moment after, and opened again;
+// the rest answered there. The screen at the pause must be typedLater.
 async function closedAndOpenedAgain(browser, url, size, closeCase, typedLater) {
   const { whole, half, after } = closeCase;
-  const first = await browser.open(url, size);
+  const first = await browser.open(url, size, { preload: firstVisitGoneWithoutAWord });
   try {
-    // A first visit: nothing that the last case kept.
-    await forgetKept(first);
-    await reload(first);
     await answers(first, 0, whole);
     if (half) await first.type(half);
+    await waitFor(first, promptCount(whole, half), `prompt ${whole + 1} with ${JSON.stringify(half)}`);
     await sleep(after);
   } finally {
     await first.close();
@@ -170,7 +188,7 @@ const today = (page) =>
 
 module.exports = [
   {
-    name: 'a tab closed at any moment after an answer comes back with every answer and what was half typed',
+    name: 'a tab gone with no word at any moment after an answer comes back with every answer and what was half typed',
     engines: ['chromium', 'firefox'],
     why: 'WebKitWebDriver drives one window alone',
     async run(page, browser, requests, url) {
@@ -192,9 +210,6 @@ module.exports = [
     },
     sizes: ['desktop'],
     closes: true,
-    // Chromium keeps what the page writes as it is left; Firefox loses it
-    // when the tab closes soon after.
-    breakEngines: ['firefox'],
     breaks: [
       // what the person did kept only a moment later, as the output is
       {
