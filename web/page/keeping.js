@@ -184,12 +184,17 @@ export function keeper(opened, { state, refused }) {
     if (!timer) timer = setTimeout(keepNow, 250);
   }
   // Right after the next frame: the change has shown, and typing goes on
-  // with nothing to wait for.
+  // with nothing to wait for. A page that gets no frame (hidden, or its
+  // frames held back) keeps it a moment later all the same.
+  function afterItShows(keep) {
+    requestAnimationFrame(() => setTimeout(keep));
+    setTimeout(keep, 50);
+  }
   function shown() {
     changed = true;
     clearTimeout(timer);
     timer = setTimeout(keepNow, 250);
-    requestAnimationFrame(() => setTimeout(keepNow));
+    afterItShows(keepNow);
   }
   // The answer's own key, written once the key's echo has shown, so that
   // typing waits for no storage.
@@ -205,7 +210,7 @@ export function keeper(opened, { state, refused }) {
     }
   }
   function answer(text) {
-    if (answerWaiting === null) requestAnimationFrame(() => setTimeout(keepAnswer));
+    if (answerWaiting === null) afterItShows(keepAnswer);
     answerWaiting = text;
   }
   function forget() {
