@@ -6,15 +6,12 @@
 // again) has no id yet: it starts from a copy of what the tab that wrote last
 // kept, and once that tab is known to be closed (it holds no lock), the
 // original goes, so that reopening the app day after day keeps one copy.
-// Copies that closed tabs left go as core/tab-copies.js decides.
 //
 // What is typed is kept as it is typed: the answer box's text under a key of
 // its own, small, written right after each change shows; the rest (the
 // screen, the runs, the lines typed ahead) right after the change shows too,
 // or a moment after the program's output; and all at once when the page is
 // hidden or left.
-import { copiesToDrop } from './core/tab-copies.js';
-
 const tabId = 'quillora-tab'; // session storage: this tab's id
 const copiedFrom = 'quillora-copied-from'; // session storage: the tab whose runs it copied
 const lastTab = 'quillora-last'; // local storage: the tab that kept its runs last
@@ -22,8 +19,6 @@ const written = 'quillora-written'; // local storage: when each tab last kept it
 const keptUnder = (id) => `quillora-kept-${id}`;
 const answerUnder = (id) => `quillora-answer-${id}`;
 const lockOf = (id) => `quillora-tab-${id}`;
-const keptPrefix = keptUnder('');
-const lockPrefix = lockOf('');
 
 const writtenTimes = (local) => {
   try {
@@ -131,7 +126,6 @@ export function keeper(opened, { state, refused }) {
           soon();
         }
         dropClosedOriginal();
-        dropOldCopies();
         return hold(lock);
       })
       .catch(() => {});
@@ -150,31 +144,6 @@ export function keeper(opened, { state, refused }) {
         } catch (error) {
           // Nothing to drop, then.
         }
-      })
-      .catch(() => {});
-  }
-
-  // The copies that closed tabs left, past the few most recent.
-  function dropOldCopies() {
-    navigator.locks
-      .query()
-      .then(({ held }) => {
-        const open = [id, ...held.map(({ name }) => name).filter((name) => name.startsWith(lockPrefix))].map(
-          (name) => name.replace(lockPrefix, ''),
-        );
-        const times = writtenTimes(localStorage);
-        const copies = Object.keys(localStorage)
-          .filter((key) => key.startsWith(keptPrefix))
-          .map((key) => key.slice(keptPrefix.length))
-          .map((copy) => ({ id: copy, written: Number(times[copy]) || 0 }));
-        const drop = copiesToDrop({ copies, open, last: localStorage.getItem(lastTab) });
-        if (!drop.length) return;
-        for (const copy of drop) {
-          localStorage.removeItem(keptUnder(copy));
-          localStorage.removeItem(answerUnder(copy));
-          delete times[copy];
-        }
-        localStorage.setItem(written, JSON.stringify(times));
       })
       .catch(() => {});
   }

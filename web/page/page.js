@@ -72,7 +72,18 @@ const unkept = new Set([
   'say',
   'name',
 ]);
-const fromProgram = new Set(['read', 'write', 'pause', 'exit']);
+// What the person does, as the machine's events: kept as soon as it shows.
+const fromPerson = new Set([
+  'key',
+  'beforeInput',
+  'input',
+  'compositionStart',
+  'compositionEnd',
+  'tap',
+  'strayKey',
+  'newRun',
+  'clear',
+]);
 
 function send(event, domEvent) {
   const list = dispatch(machine, event);
@@ -87,7 +98,7 @@ function send(event, domEvent) {
   // What the person did is kept as soon as it shows; the program's output a
   // moment later (a run brought back writes it again).
   if (list.some((effect) => effect.type === 'answer')) keeping.answer(machine.answer);
-  if (!fromProgram.has(event.type) && list.some((effect) => !unkept.has(effect.type))) keeping.shown();
+  if (fromPerson.has(event.type) && list.some((effect) => !unkept.has(effect.type))) keeping.shown();
   else if (list.length) keeping.soon();
 }
 

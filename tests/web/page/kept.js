@@ -249,8 +249,8 @@ module.exports = [
       // what the person did kept only a moment later, as the output is
       {
         module: 'page.js',
-        replace: 'fromProgram',
-        by: 'const fromProgram = { has: () => true };',
+        replace: 'fromPerson',
+        by: 'const fromPerson = { has: () => false };',
       },
     ],
     separateBreaks: true,
