@@ -3,6 +3,7 @@
 // rockets typed as a person types them, where things lie on the page, and
 // the settings the harness gives every scenario.
 'use strict';
+const assert = require('assert');
 const { currentRunText } = require('../current-run');
 const { startWatchedRun } = require('../watched-run');
 const { pollUntil } = require('../poll');
@@ -167,7 +168,25 @@ function contrast(foreground, background) {
   return (light + 0.05) / (dark + 0.05);
 }
 
+// Each generated case run in turn (run(case) checks it), every failing one
+// named by describe(case); then none may have failed. An error of the
+// harness stops at once: only an assertion is a case that failed.
+async function everyCase(cases, describe, run, what) {
+  const failed = [];
+  for (const each of cases) {
+    try {
+      await run(each);
+    } catch (error) {
+      if (!(error instanceof assert.AssertionError)) throw error;
+      failed.push(`${describe(each)}: ${error.message}`);
+      console.log(`      ${settings.engine}: ${describe(each)}: FAILED`);
+    }
+  }
+  assert.deepStrictEqual(failed, [], what);
+}
+
 module.exports = {
+  everyCase,
   prompts,
   macRoman,
   bytes,

@@ -108,7 +108,7 @@ async function closedAndOpenedAgain(browser, url, size, closeCase, typedLater) {
     await again.close();
   }
 }
-const { promptCount, settings, waitFor } = require('./helpers');
+const { everyCase, promptCount, settings, waitFor } = require('./helpers');
 
 // The session the README shows as the page ends it: at the console's pause.
 const wholeSession = `${golden.screen}\n \n Press Enter to continue \n`;
@@ -231,17 +231,12 @@ module.exports = [
       await waitFor(page, atPause, 'the pause');
       const typedLater = await page.evaluate(currentRunText);
       await page.close();
-      const failed = [];
-      for (const closeCase of closeCases(golden.answers, closeOptions)) {
-        try {
-          await closedAndOpenedAgain(browser, url, page.size, closeCase, typedLater);
-        } catch (error) {
-          if (!(error instanceof assert.AssertionError)) throw error;
-          failed.push(`${describeClose(closeCase)}: ${error.message}`);
-          console.log(`      ${settings.engine}: ${describeClose(closeCase)}: FAILED`);
-        }
-      }
-      assert.deepStrictEqual(failed, [], 'closed tabs that came back otherwise');
+      await everyCase(
+        closeCases(golden.answers, closeOptions),
+        describeClose,
+        (closeCase) => closedAndOpenedAgain(browser, url, page.size, closeCase, typedLater),
+        'closed tabs that came back otherwise',
+      );
     },
     sizes: ['desktop'],
     closes: true,

@@ -11,7 +11,7 @@ const golden = require('../golden');
 const { currentRunText } = require('../current-run');
 const { pollUntil } = require('../poll');
 const { describe: describeLoad, loadCases, serverFor } = require('../load-cases');
-const { prompts, waitFor, promptCount, answer, freshRun, settings } = require('./helpers');
+const { prompts, waitFor, promptCount, answer, freshRun, settings, everyCase } = require('./helpers');
 
 // The generated load timings (load-cases.js): CI's are these; QUILLORA_LOAD_SEED
 // and QUILLORA_LOAD_CASES choose others.
@@ -153,21 +153,16 @@ module.exports = [
       }
       const typedLater = await waitFor(page, prompts.pause);
       const text = fs.readFileSync(fileURLToPath(await page.evaluate(() => location.href)), 'utf8');
-      const failed = [];
       const cases = [
         ...loadCases(golden.answers, loadOptions),
         ...regressions.flatMap((seed) => loadCases(golden.answers, { seed, count: 1 })),
       ];
-      for (const loadCase of cases) {
-        try {
-          await typedWhileLoading(browser, text, loadCase, typedLater);
-        } catch (error) {
-          if (!(error instanceof assert.AssertionError)) throw error;
-          failed.push(`${describeLoad(loadCase)}: ${error.message}`);
-          console.log(`      ${settings.engine}: ${describeLoad(loadCase)}: FAILED`);
-        }
-      }
-      assert.deepStrictEqual(failed, [], 'cases whose screen differs from the answers typed later');
+      await everyCase(
+        cases,
+        describeLoad,
+        (loadCase) => typedWhileLoading(browser, text, loadCase, typedLater),
+        'cases whose screen differs from the answers typed later',
+      );
     },
     sizes: ['desktop'],
     breaks: [
